@@ -1,0 +1,180 @@
+#include "cli/CommandLine.h"
+
+#include "engine/FieldCatalogue.h"
+#include "host/Rt_util.h"
+
+#include <charconv>
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kHelp = R"(Usage: partslist BOMFILE [options]
+
+Reads a bill of materials (comma text: a header line, then one line per component with
+at least 28 fields: designator, part type, part fields 1-16, description, footprint,
+library fields 1-8), groups the components whose 27 text fields agree, counts them,
+lists their designators and writes a fixed-column text report and/or a comma-separated
+file. Every written line ends in CR LF; bytes pass through unchanged.
+
+Options:
+  --fields "Name1,Name2,..."  the output columns, in order, by field name (see below);
+                              default none, which writes only the preamble and the
+                              line "Warning - No output columns were selected"
+  --sort NAME                 the field to sort the groups on (default "Part Field 1");
+                              "Designator" sorts on the first designator read for each
+                              group; a name that is not a field sorts on "Part Field 1"
+  --separator N               character code (1..255) between the columns of the text
+                              report (default 32, a blank)
+  --no-compress               write every designator instead of ranges such as R1-R5
+  --no-headers                leave out the row of column headings
+  --text OUTFILE              write the text report to OUTFILE ("-": standard output)
+  --csv OUTFILE               write the comma-separated file to OUTFILE ("-": standard
+                              output)
+  --title NAME                the name in the report titles (default: BOMFILE's name
+                              without its folders)
+  -h, --help                  show this help
+
+Without --text and --csv the text report goes to standard output.
+
+Field names (exact, case-sensitive): Part Type, Description, Quantity, Footprint,
+Designator List (also Designator), Part Field 1 .. Part Field 16,
+Library Field 1 .. Library Field 8.
+
+Exit status: 0 on success; 1 when the processing reports a problem (the reason goes to
+standard error): a bill of materials that cannot be read writes no output file, no
+output columns writes the preamble and the warning line, a row that cannot be written
+leaves the other rows; 2 on a usage error.
+)";
+
+std::vector<std::string> ParseFieldList(std::string_view text) {
+    std::vector<std::string> fields;
+    if (Rt_util::Trim(text).empty()) {
+        return fields;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string name = Rt_util::Trim(
+            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+        if (name.empty()) {
+            throw TUsageError("--fields holds an empty field name: \"" + std::string(text) + "\"");
+        }
+        bool known = name == engine::kDesignatorSortName;
+        for (const auto& field : engine::kFieldCatalogue) {
+            known = known || field.columnName == name;
+        }
+        if (!known) {
+            throw TUsageError("--fields: \"" + name +
+                              "\" is not a field name (see partslist --help)");
+        }
+        fields.push_back(name);
+        if (comma == std::string_view::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+std::uint8_t ParseSeparator(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1 ||
+        value > 255) {
+        throw TUsageError("--separator takes a character code from 1 to 255, not \"" +
+                          std::string(text) + "\"");
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+std::string BaseName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace
+
+std::string_view HelpText() {
+    return kHelp;
+}
+
+TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
+    TToolOptions options;
+    options.parameters = DefaultPartsListParameters();
+    options.parameters.AvailableFields.clear();
+    std::optional<std::string> title;
+    bool haveBom = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+        }
+        const auto value = [&]() -> std::string_view {
+            if (inlineValue) {
+                return *inlineValue;
+            }
+            if (i + 1 >= args.size()) {
+                throw TUsageError(std::string(arg) + " needs a value");
+            }
+            return args[++i];
+        };
+        const auto flag = [&] {
+            if (inlineValue) {
+                throw TUsageError(std::string(arg) + " takes no value");
+            }
+        };
+
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "--fields") {
+            options.parameters.IncludedFields = ParseFieldList(value());
+        } else if (arg == "--sort") {
+            options.parameters.SortField = std::string(value());
+        } else if (arg == "--separator") {
+            options.parameters.Separator = ParseSeparator(value());
+        } else if (arg == "--no-compress") {
+            flag();
+            options.parameters.CompressedDesignators = false;
+        } else if (arg == "--no-headers") {
+            flag();
+            options.parameters.PrintHeaders = false;
+        } else if (arg == "--text") {
+            options.textFile = std::string(value());
+        } else if (arg == "--csv") {
+            options.csvFile = std::string(value());
+        } else if (arg == "--title") {
+            title = std::string(value());
+        } else if (arg.size() > 1 && arg.starts_with("-")) {
+            throw TUsageError("unknown option " + std::string(arg));
+        } else if (haveBom) {
+            throw TUsageError("one bill-of-materials file only, not also \"" + std::string(arg) +
+                              "\"");
+        } else {
+            options.bomFile = std::string(arg);
+            haveBom = true;
+        }
+    }
+    if (options.help) {
+        return options;
+    }
+    if (!haveBom) {
+        throw TUsageError("no bill-of-materials file given");
+    }
+    if (options.parameters.SortField.empty()) {
+        options.parameters.SortField = kDefaultSortField;
+    }
+    if (!options.textFile && !options.csvFile) {
+        options.textFile = "-";
+    }
+    options.parameters.GenerateText = options.textFile.has_value();
+    options.parameters.GenerateCSV = options.csvFile.has_value();
+    options.title = Rt_util::ShortString(title ? *title : BaseName(options.bomFile));
+    return options;
+}
+
+} // namespace cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "settings/VxPartsListParameters.h"
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+/// A command line the tool cannot run; the message says what is wrong.
+class TUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What the command line asks for.
+struct TToolOptions {
+    bool help = false;
+    std::string bomFile;
+    /// Columns, sort field, separator and switches; GenerateText and GenerateCSV follow the
+    /// documents asked for.
+    TVxPartsListParameters parameters;
+    std::optional<std::string> textFile; ///< "-" is standard output
+    std::optional<std::string> csvFile;  ///< "-" is standard output
+    std::string title;                   ///< the top sheet name of the titles
+};
+
+/// The tool's help text.
+std::string_view HelpText();
+
+/// Reads the arguments (without the program name). Throws TUsageError for an unknown option,
+/// a missing value, an unknown field name, a separator outside 1..255, or not exactly one
+/// bill-of-materials file. Without --text and --csv the text report goes to standard output.
+TToolOptions ParseCommandLine(std::span<const std::string_view> args);
+
+} // namespace cli

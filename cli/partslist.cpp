@@ -1,0 +1,22 @@
+#include "cli/CommandLine.h"
+#include "cli/PartsListTool.h"
+
+#include <clocale>
+#include <iostream>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_TIME, ""); // the date line follows the user's date and time format
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    try {
+        const cli::TToolOptions options = cli::ParseCommandLine(args);
+        if (options.help) {
+            std::cout << cli::HelpText();
+            return 0;
+        }
+        return cli::RunPartsList(options, std::cerr, engine::LocalDateTimeText);
+    } catch (const cli::TUsageError& e) {
+        std::cerr << "partslist: " << e.what() << "\nTry 'partslist --help'.\n";
+        return 2;
+    }
+}

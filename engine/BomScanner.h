@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/LineSource.h"
+#include "engine/PartsTable.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+/// A line of the bill of materials that could not be read into the parts table.
+class TBomScanError : public std::runtime_error {
+public:
+    TBomScanError(std::size_t lineNumber, const std::string& reason)
+        : std::runtime_error("line " + std::to_string(lineNumber) + ": " + reason),
+          lineNumber_(lineNumber) {}
+
+    /// 1-based number of the line that failed.
+    std::size_t LineNumber() const { return lineNumber_; }
+
+private:
+    std::size_t lineNumber_;
+};
+
+/// Reads every line of the bill of materials, the header line and any empty line included,
+/// splits it as comma text and adds it to the table with `ScanBomLine`. The first line that
+/// fails ends the scan with a TBomScanError naming it; the lines before it stay in the table.
+void ScanBom(ILineSource& source, TPartsTable& table);
+
+} // namespace engine

@@ -1,0 +1,242 @@
+#include "cli/PartsListTool.h"
+
+#include "support/BomText.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using testing_support::ComponentLine;
+using testing_support::HeaderLine;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) {
+        text += l + "\r\n";
+    }
+    return text;
+}
+
+// Runs the tool in-process on a bill of materials, with "DATE" as the date line.
+struct ToolRun {
+    ToolRun(const std::vector<std::string>& bomLines, std::vector<std::string> args) {
+        WriteFile(dir.File("board.csv"), Lines(bomLines));
+        args.insert(args.begin(), dir.File("board.csv"));
+        args.insert(args.end(), {"--text", dir.File("out.txt"), "--csv", dir.File("out.csv")});
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream err;
+        exitCode = cli::RunPartsList(cli::ParseCommandLine(views), err, [] { return "DATE"; });
+        errors = err.str();
+    }
+    std::string Text() const { return ReadFile(dir.File("out.txt")); }
+    std::string Csv() const { return ReadFile(dir.File("out.csv")); }
+
+    TempDir dir;
+    int exitCode = -1;
+    std::string errors;
+};
+
+const std::string kTextPreamble = "Compressed Designator Parts Report: board.csv\r\n" +
+                                  std::string(45, '=') + "\r\nDATE\r\n\r\n\r\n";
+const std::string kCsvPreamble = "Compressed Designator Parts Report: board.csv\r\nDATE\r\n";
+
+// Each example list is one group; groups are told apart by their part type "gN".
+struct DesignatorExample {
+    const char* designators;
+    const char* compacted;
+    const char* uncompacted;
+};
+
+TEST(PartsListTool, DesignatorExamplesInBothDocuments) {
+    const std::vector<DesignatorExample> examples = {
+        {"C1 C2 C3 C5 C7 C8 R1 R2", "C1-C3, C5, C7-C8, R1-R2", "C1, C2, C3, C5, C7, C8, R1, R2"},
+        {"R9 R10 R11", "R9-R11", "R9, R10, R11"},
+        {"R01 R02 R03", "R01-R03", "R01, R02, R03"},
+        {"U1A U1B U2A", "U1A, U1B, U2A", "U1A, U1B, U2A"},
+        {"1 2 3 5", "1-3, 5", "1, 2, 3, 5"},
+        {"R1 R1 R2", "R1, R1-R2", "R1, R1, R2"},
+        {"r1 R2", "r1, R2", "r1, R2"},
+        {"R2147483647 R2147483648", "R2147483647, R2147483648", "R2147483647, R2147483648"},
+    };
+    std::vector<std::string> bom = {HeaderLine()};
+    for (std::size_t g = 0; g < examples.size(); ++g) {
+        std::istringstream in(examples[g].designators);
+        for (std::string d; in >> d;) {
+            bom.push_back(ComponentLine(d, "g" + std::to_string(g)));
+        }
+    }
+    for (const bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed);
+        std::vector<std::string> args = {"--fields", "Designator List", "--sort", "Part Type",
+                                         "--no-headers"};
+        if (!compressed) {
+            args.push_back("--no-compress");
+        }
+        const ToolRun run(bom, args);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        std::string csv = kCsvPreamble;
+        std::string text = kTextPreamble;
+        for (const auto& e : examples) {
+            const std::string line = compressed ? e.compacted : e.uncompacted;
+            csv += "\"" + line + "\"\r\n";
+            if (line.size() < 30) {
+                text += line + std::string(30 - line.size(), ' ') + " \r\n";
+            } else { // 30 characters do not fit the designator cell: R2 goes on
+                ASSERT_EQ(line, "C1, C2, C3, C5, C7, C8, R1, R2");
+                text += "C1, C2, C3, C5, C7, C8, R1     \r\n R2" + std::string(28, ' ') + "\r\n";
+            }
+        }
+        EXPECT_EQ(run.Csv(), csv);
+        EXPECT_EQ(run.Text(), text);
+    }
+}
+
+TEST(PartsListTool, SortedIndexExamples) {
+    // Part types A, b, B, a sort as A, B, a, b; equal part types keep their order.
+    const ToolRun byType(
+        {HeaderLine(), ComponentLine("X1", "A"), ComponentLine("X2", "b"), ComponentLine("X3", "B"),
+         ComponentLine("X4", "a"), ComponentLine("X5", "B", {"second"})},
+        {"--fields", "Part Type,Designator List", "--sort", "Part Type", "--no-headers"});
+    EXPECT_EQ(byType.Csv(), kCsvPreamble + Lines({"\"A\",\"X1\"", "\"B\",\"X3\"", "\"B\",\"X5\"",
+                                                  "\"a\",\"X4\"", "\"b\",\"X2\""}));
+    // Quantities sort as text: 1, 10, 2.
+    std::vector<std::string> bom = {HeaderLine(), ComponentLine("D1", "LED")};
+    for (int i = 1; i <= 10; ++i) {
+        bom.push_back(ComponentLine("C" + std::to_string(i), "1uF"));
+    }
+    bom.push_back(ComponentLine("R1", "1k"));
+    bom.push_back(ComponentLine("R2", "1k"));
+    const ToolRun byQuantity(bom, {"--fields", "Quantity,Part Type", "--sort", "Quantity"});
+    EXPECT_EQ(byQuantity.Csv(), kCsvPreamble + Lines({"\"Qty\",\"Part Type\"", "\"1\",\"LED\"",
+                                                      "\"10\",\"1uF\"", "\"2\",\"1k\""}));
+}
+
+TEST(PartsListTool, TextReportColumnsAndContinuationLines) {
+    std::vector<std::string> bom = {HeaderLine()};
+    for (const char* d : {"R5", "R1", "R3", "R2"}) {
+        bom.push_back(ComponentLine(d, "10K"));
+    }
+    for (int i = 1; i <= 24; i += 2) {
+        bom.push_back(ComponentLine("C" + std::to_string(i), "1uF"));
+    }
+    const ToolRun run(bom, {"--fields", "Part Type,Designator List,Quantity", "--separator", "124",
+                            "--sort", "Designator"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.Text(), kTextPreamble + Lines({"Part Type|Designator                    |Qty|",
+                                                 "1uF      |C1, C3, C5, C7, C9, C11, C13  |12 |",
+                                                 "         |C15, C17, C19, C21, C23       ",
+                                                 "10K      |R1-R3, R5                     |4  |"}));
+    EXPECT_EQ(run.Csv(), kCsvPreamble + Lines({"\"Part Type\",\"Designator\",\"Qty\"",
+                                               "\"1uF\",\"C1, C3, C5, C7, C9, C11, C13, C15, "
+                                               "C17, C19, C21, C23\",\"12\"",
+                                               "\"10K\",\"R1-R3, R5\",\"4\""}));
+}
+
+TEST(PartsListTool, CsvAloneKeepsTheBillOfMaterialsOrder) {
+    const std::vector<std::string> bom = {HeaderLine(), ComponentLine("R3", "1k"),
+                                          ComponentLine("R1", "1k"), ComponentLine("R2", "1k")};
+    TempDir dir;
+    WriteFile(dir.File("b.csv"), Lines(bom));
+    const std::string in = dir.File("b.csv");
+    const std::string out = dir.File("b.out.csv");
+    const std::vector<std::string_view> args = {in, "--fields", "Designator List", "--csv", out};
+    std::ostringstream err;
+    ASSERT_EQ(cli::RunPartsList(cli::ParseCommandLine(args), err, [] { return "D"; }), 0);
+    EXPECT_EQ(ReadFile(dir.File("b.out.csv")),
+              "Compressed Designator Parts Report: b.csv\r\nD\r\n\"Designator\"\r\n"
+              "\"R3, R1-R2\"\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.out.txt")));
+}
+
+TEST(PartsListTool, NoOutputColumnsWritesPreambleAndWarning) {
+    const ToolRun run({HeaderLine(), ComponentLine("R1", "1k")}, {});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Warning - No output columns were selected\n");
+    EXPECT_EQ(run.Text(), kTextPreamble + "Warning - No output columns were selected\r\n");
+    EXPECT_EQ(run.Csv(), kCsvPreamble + "Warning - No output columns were selected\r\n");
+}
+
+TEST(PartsListTool, EmptyBillOfMaterialsWithHeadersReportsTheMissingHeaderRow) {
+    const ToolRun run({}, {"--fields", "Part Type"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Error - Exception when writing files.\n");
+    EXPECT_EQ(run.Text(), kTextPreamble);
+    EXPECT_EQ(run.Csv(), kCsvPreamble);
+}
+
+struct ScanFailureCase {
+    std::vector<std::string> bom;
+    const char* messagePart;
+};
+
+TEST(PartsListTool, ScanFailureWritesNoDocument) {
+    std::string headerAgain = HeaderLine();
+    headerAgain.replace(0, 12, "\"R9\"");
+    const std::vector<ScanFailureCase> cases = {
+        {{HeaderLine(), ComponentLine("R1", "1k"), "R2,1k,short"}, "line 3: the line has 3 fields"},
+        {{HeaderLine(), headerAgain}, "line 2: \"Qty\" is not a quantity"},
+        {{HeaderLine(), ""}, "line 2: the line has 0 fields"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.messagePart);
+        const ToolRun run(c.bom, {"--fields", "Part Type"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.errors.find(c.messagePart), std::string::npos) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(run.dir.File("out.txt")));
+        EXPECT_FALSE(std::filesystem::exists(run.dir.File("out.csv")));
+    }
+}
+
+// The installed program: exit status, standard output and standard error.
+struct ProcessResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ProcessResult RunProgram(const TempDir& dir, const std::string& arguments) {
+    const std::string command = std::string(PARTSLIST_TOOL) + " " + arguments + " >" +
+                                dir.File("stdout") + " 2>" + dir.File("stderr");
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), ReadFile(dir.File("stdout")), ReadFile(dir.File("stderr"))};
+}
+
+TEST(PartsListProgram, ExitStatusAndMessages) {
+    const TempDir dir;
+    WriteFile(dir.File("b.csv"), Lines({HeaderLine(), ComponentLine("R1", "1k")}));
+
+    const auto ok = RunProgram(dir, dir.File("b.csv") + " --fields 'Quantity,Part Type'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_EQ(ok.out.substr(0, 48), "Compressed Designator Parts Report: b.csv\r\n=====");
+    EXPECT_NE(ok.out.find("\r\n\r\n\r\nQty Part Type \r\n1   1k        \r\n"), std::string::npos)
+        << ok.out;
+
+    const auto usage = RunProgram(dir, dir.File("b.csv") + " --separator 300");
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.err.find("--separator takes a character code from 1 to 255"),
+              std::string::npos);
+
+    const auto missing = RunProgram(dir, dir.File("absent.csv"));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("absent.csv"), std::string::npos);
+
+    const auto help = RunProgram(dir, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: partslist BOMFILE"), std::string::npos);
+
+    if (std::filesystem::exists("/dev/full")) {
+        const auto full = RunProgram(dir, dir.File("b.csv") + " --fields Quantity --csv /dev/full");
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_NE(full.err.find("cannot write /dev/full"), std::string::npos) << full.err;
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -112,11 +113,13 @@ void TPartsTable::CountInto(std::size_t row, std::string_view designator) {
     long long count = 0;
     const auto [end, error] =
         std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), count);
-    if (error != std::errc{} || end != trimmed.data() + trimmed.size() || trimmed.empty() ||
-        count >= 0x7fffffffLL) {
+    if (error != std::errc{} || end != trimmed.data() + trimmed.size() || trimmed.empty()) {
         throw std::invalid_argument("\"" + trimmed +
                                     "\" is not a quantity: a component line repeats every "
                                     "field of the header line but the designator");
+    }
+    if (count >= std::numeric_limits<std::int32_t>::max()) {
+        throw std::overflow_error("a part group holds more than 2147483647 components");
     }
     designators_[row].Add(designator);
     quantities[row] = std::to_string(count + 1);

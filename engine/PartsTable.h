@@ -31,8 +31,8 @@ public:
     /// fields at positions 0 to 27, each cut to 255 characters, and either counts the line
     /// into the group with the same 27 text fields or appends a new group.
     /// Throws std::out_of_range for a line of fewer than 28 fields and std::invalid_argument
-    /// for a component line whose text fields repeat the header line's; the table is then
-    /// unchanged.
+    /// for a component line whose text fields repeat the header line's (std::overflow_error
+    /// should a group pass 2147483647 components); the table is then unchanged.
     void ScanBomLine(const TFieldList& fields);
 
     std::size_t RowCount() const { return designators_.size(); }

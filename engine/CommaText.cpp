@@ -1,63 +1,111 @@
 #include "engine/CommaText.h"
 
+#include <array>
+#include <cstring>
+
 namespace engine {
 
 namespace {
 
 // Code 0 counts as a blank too: a NUL byte outside quotes ends a field like a blank instead
 // of starting an endless run of empty fields.
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
+constexpr unsigned char kBlank = 1;
+constexpr unsigned char kComma = 2;
 
-std::size_t SkipBlanks(std::string_view line, std::size_t pos) {
-    while (pos < line.size() && IsBlank(line[pos])) {
-        ++pos;
+constexpr std::array<unsigned char, 256> MakeClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c <= 32; ++c) {
+        classes[static_cast<std::size_t>(c)] = kBlank;
     }
-    return pos;
+    classes[','] = kComma;
+    return classes;
 }
 
-// Reads the quoted field whose opening quote is at `pos`; returns the position after it.
-std::size_t ReadQuoted(std::string_view line, std::size_t pos, TFieldList& fields) {
-    ++pos;
-    while (pos < line.size()) {
-        const std::size_t quote = line.find('"', pos);
-        if (quote == std::string_view::npos) {
-            break;
-        }
-        fields.AppendToField(line.substr(pos, quote - pos));
-        if (quote + 1 < line.size() && line[quote + 1] == '"') {
-            fields.AppendToField("\"");
-            pos = quote + 2;
-            continue;
-        }
-        fields.EndField();
+constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
+
+unsigned char ClassOf(char c) {
+    return kClasses[static_cast<unsigned char>(c)];
+}
+
+const char* SkipBlanks(const char* p, const char* end) {
+    while (p != end && ClassOf(*p) == kBlank) {
+        ++p;
+    }
+    return p;
+}
+
+// Reads the quoted field whose opening quote is at `p`; returns the position after it.
+// The field stays a view into the line unless it holds a doubled quote.
+const char* ReadQuoted(const char* line, const char* p, const char* end, TFieldList& fields) {
+    const char* begin = p + 1;
+    auto* quote =
+        static_cast<const char*>(std::memchr(begin, '"', static_cast<std::size_t>(end - begin)));
+    if (quote == nullptr) { // never closed: the rest of the line
+        fields.AddLineField(static_cast<std::size_t>(begin - line),
+                            static_cast<std::size_t>(end - begin));
+        return end;
+    }
+    if (quote + 1 == end || quote[1] != '"') {
+        fields.AddLineField(static_cast<std::size_t>(begin - line),
+                            static_cast<std::size_t>(quote - begin));
         return quote + 1;
     }
-    fields.AppendToField(line.substr(pos));
-    fields.EndField();
-    return line.size();
+    fields.BeginOwnField();
+    while (true) {
+        fields.AppendToField(std::string_view(begin, static_cast<std::size_t>(quote + 1 - begin)));
+        begin = quote + 2; // past the doubled quote, one of which was kept
+        quote = begin == end ? nullptr
+                             : static_cast<const char*>(
+                                   std::memchr(begin, '"', static_cast<std::size_t>(end - begin)));
+        if (quote == nullptr) {
+            fields.AppendToField(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+            return end;
+        }
+        if (quote + 1 == end || quote[1] != '"') {
+            fields.AppendToField(std::string_view(begin, static_cast<std::size_t>(quote - begin)));
+            return quote + 1;
+        }
+    }
 }
 
-std::size_t ReadPlain(std::string_view line, std::size_t pos, TFieldList& fields) {
-    std::size_t end = pos;
-    while (end < line.size() && line[end] != ',' && !IsBlank(line[end])) {
-        ++end;
+const char* ReadPlain(const char* line, const char* p, const char* end, TFieldList& fields) {
+    const char* stop = p;
+    while (stop != end && ClassOf(*stop) == 0) {
+        ++stop;
     }
-    fields.Append(line.substr(pos, end - pos));
-    return end;
+    fields.AddLineField(static_cast<std::size_t>(p - line), static_cast<std::size_t>(stop - p));
+    return stop;
+}
+
+// Reads the field at `p` and the separator after it; returns where the next field starts.
+const char* ReadField(const char* start, const char* p, const char* end, TFieldList& fields) {
+    p = *p == '"' ? ReadQuoted(start, p, end, fields) : ReadPlain(start, p, end, fields);
+    p = SkipBlanks(p, end);
+    if (p != end && *p == ',') {
+        p = SkipBlanks(p + 1, end);
+    }
+    return p;
 }
 
 } // namespace
 
+std::size_t SplitFirstField(std::string_view line, TFieldList& fields) {
+    fields.SetLine(line);
+    const char* const start = line.data();
+    const char* const end = start + line.size();
+    const char* p = SkipBlanks(start, end);
+    if (p != end) {
+        p = ReadField(start, p, end, fields);
+    }
+    return static_cast<std::size_t>(p - start);
+}
+
 void SplitCommaText(std::string_view line, TFieldList& fields) {
-    std::size_t pos = SkipBlanks(line, 0);
-    while (pos < line.size()) {
-        pos = line[pos] == '"' ? ReadQuoted(line, pos, fields) : ReadPlain(line, pos, fields);
-        pos = SkipBlanks(line, pos);
-        if (pos < line.size() && line[pos] == ',') {
-            pos = SkipBlanks(line, pos + 1);
-        }
+    const char* const start = line.data();
+    const char* const end = start + line.size();
+    const char* p = start + SplitFirstField(line, fields);
+    while (p != end) {
+        p = ReadField(start, p, end, fields);
     }
 }
 

@@ -3,9 +3,12 @@
 #include "host/Rt_util.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace engine {
 
@@ -82,7 +85,7 @@ std::string TDesignatorList::ExtractNextUnCompactedLine(int& cursor, int& widthB
     const auto bound = static_cast<std::int64_t>(widthBound);
     std::size_t i = static_cast<std::size_t>(cursor);
     for (; i < items_.size(); ++i) {
-        const std::string& d = items_[i];
+        const std::string_view d = (*this)[i];
         // Two characters are counted for every designator, the first of a line included.
         if (static_cast<std::int64_t>(line.size() + d.size() + 2) >= bound) {
             break;
@@ -107,7 +110,7 @@ std::string TDesignatorList::ExtractNextCompactedLine(int& cursor, int& widthBou
     std::size_t runLength = 0;
     std::size_t i = static_cast<std::size_t>(cursor);
     for (; i < items_.size(); ++i) {
-        const auto [prefix, number] = Split(items_[i]);
+        const auto [prefix, number] = Split((*this)[i]);
         const auto length = static_cast<std::int64_t>(line.size());
         const auto pn = static_cast<std::int64_t>(prefix.size() + number.size());
         // The previous prefix and number start empty on every call, so a line never begins
@@ -149,15 +152,41 @@ std::string TDesignatorList::ExtractNextCompactedLine(int& cursor, int& widthBou
     return line;
 }
 
-void TDesignatorList::SortByDesignator() {
-    if (items_.size() < 2) {
+void TDesignatorList::Add(std::string_view designator) {
+    // The characters of an inline entry lie at its low-order bytes, the first bytes in memory
+    // on a little-endian machine; elsewhere every designator goes to the buffer.
+    if (std::endian::native == std::endian::little && designator.size() <= 7) {
+        std::uint64_t item = kInline | (std::uint64_t{designator.size()} << kInlineSizeShift);
+        std::memcpy(&item, designator.data(), designator.size());
+        items_.push_back(item);
         return;
     }
-    std::sort(items_.begin(), items_.end(), [](const std::string& a, const std::string& b) {
-        return Rt_util::SortedListBoxCompare(
-                   std::string_view(a).substr(0, Rt_util::kShortStringMax),
-                   std::string_view(b).substr(0, Rt_util::kShortStringMax)) < 0;
-    });
+    if (designator.size() > kSizeMask) {
+        throw std::length_error("a designator of " + std::to_string(designator.size()) +
+                                " characters is too long");
+    }
+    items_.push_back((static_cast<std::uint64_t>(text_.size()) << kSizeBits) | designator.size());
+    text_.append(designator);
+}
+
+std::vector<std::string> TDesignatorList::Items() const {
+    std::vector<std::string> items;
+    items.reserve(Count());
+    for (std::size_t i = 0; i < Count(); ++i) {
+        items.emplace_back((*this)[i]);
+    }
+    return items;
+}
+
+void TDesignatorList::SortByDesignator() {
+    const auto before = [this](const std::uint64_t& a, const std::uint64_t& b) {
+        return Rt_util::SortedListBoxCompare(View(a).substr(0, Rt_util::kShortStringMax),
+                                             View(b).substr(0, Rt_util::kShortStringMax)) < 0;
+    };
+    // Designators mostly arrive in order already; checking is linear, sorting is not.
+    if (!std::is_sorted(items_.begin(), items_.end(), before)) {
+        std::sort(items_.begin(), items_.end(), before);
+    }
 }
 
 } // namespace engine

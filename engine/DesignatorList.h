@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,24 @@ namespace engine {
 class TDesignatorList {
 public:
     TDesignatorList() = default;
-    explicit TDesignatorList(std::vector<std::string> designators)
-        : items_(std::move(designators)) {}
+    explicit TDesignatorList(const std::vector<std::string>& designators) {
+        for (const auto& d : designators) {
+            Add(d);
+        }
+    }
 
-    void Add(std::string_view designator) { items_.emplace_back(designator); }
+    /// Adds a designator at the end. A designator of up to 7 characters is held in its
+    /// 8-byte entry, a longer one in a buffer of the list: a list costs about 8 bytes per
+    /// designator, not a string object each. Throws std::length_error for a designator of
+    /// 16 MiB or more.
+    void Add(std::string_view designator);
     std::size_t Count() const { return items_.size(); }
-    const std::string& operator[](std::size_t index) const { return items_[index]; }
-    const std::vector<std::string>& Items() const { return items_; }
+
+    /// The designator at `index`; the view is valid until the list changes.
+    std::string_view operator[](std::size_t index) const { return View(items_[index]); }
+
+    /// The designators in their current order, as copies.
+    std::vector<std::string> Items() const;
 
     /// The next line of designators, runs of consecutive numbers with equal prefixes written
     /// as ranges (R1-R5).
@@ -40,7 +52,26 @@ public:
     void SortByDesignator();
 
 private:
-    std::vector<std::string> items_;
+    // An entry is either inline (top bit set, size in bits 56-58, the characters in the
+    // entry's first bytes in memory) or the start in text_ (bits 24-62) and the size (bits
+    // 0-23) of a longer designator.
+    static constexpr std::uint64_t kInline = std::uint64_t{1} << 63;
+    static constexpr unsigned kInlineSizeShift = 56;
+    static constexpr unsigned kSizeBits = 24;
+    static constexpr std::uint64_t kSizeMask = (std::uint64_t{1} << kSizeBits) - 1;
+
+    // The designator of an entry; an inline one is read in place, so the entry must stay put
+    // while the view is used.
+    std::string_view View(const std::uint64_t& item) const {
+        if (item & kInline) {
+            return std::string_view(reinterpret_cast<const char*>(&item),
+                                    (item >> kInlineSizeShift) & 7);
+        }
+        return std::string_view(text_.data() + (item >> kSizeBits), item & kSizeMask);
+    }
+
+    std::string text_;
+    std::vector<std::uint64_t> items_;
 };
 
 } // namespace engine

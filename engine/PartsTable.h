@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -35,9 +36,16 @@ public:
     /// should a group pass 2147483647 components); the table is then unchanged.
     void ScanBomLine(const TFieldList& fields);
 
+    /// Splits one line of the bill of materials as comma text and adds it as `ScanBomLine`
+    /// does, with the same results and errors. With the hash index, a line whose text after
+    /// the designator repeats, byte for byte, that of the line which created a group is
+    /// counted into that group without being split again: equal text splits into equal fields.
+    void ScanLine(std::string_view line);
+
     std::size_t RowCount() const { return designators_.size(); }
 
-    /// The values of a text or quantity column, one per row.
+    /// The values of a text or quantity column, one per row ("Qty" in the header row, the
+    /// decimal count in a group row).
     const std::vector<std::string>& StringColumn(TColumnRef column) const;
 
     /// One value of a text or quantity column.
@@ -57,24 +65,54 @@ public:
 private:
     static constexpr std::size_t kFieldCount = 29;
     static constexpr std::size_t kLineFields = 28;
+    static constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
 
-    using TLineKey = std::array<std::string_view, kFieldCount>;
+    // Open addressing over keys held back to back in one buffer, each entry a header (hash,
+    // row, size) followed by the key, so that a lookup touches a slot and one entry.
+    struct TKeyIndex {
+        std::string entries;
+        std::vector<std::uint64_t> slots; // 1 + offset of an entry; 0 marks a free slot
+        std::size_t count = 0;
 
-    std::size_t FindRow(const TLineKey& key, std::uint64_t hash) const;
-    bool RowEquals(std::size_t row, const TLineKey& key) const;
+        /// The row of the entry whose key is `key`, or kNoRow.
+        std::size_t Find(std::string_view key, std::uint64_t hash) const;
+        /// Adds an entry; returns where it lies in `entries`.
+        std::size_t Add(std::string_view key, std::uint64_t hash, std::size_t row);
+        /// The key of the entry at `offset`.
+        std::string_view KeyAt(std::size_t offset) const;
+        void Grow();
+    };
+
+    std::size_t FindRowLinear(const TFieldList& fields) const;
+    void RememberTail(std::string_view tail, std::size_t row);
     void CountInto(std::size_t row, std::string_view designator);
-    void AppendRow(const TLineKey& key, std::uint64_t hash, std::string_view designator);
-    void IndexRow(std::size_t row);
-    void GrowIndex();
+    void AppendRow(const TFieldList& fields, std::string_view designator);
 
     TGroupLookup lookup_;
-    std::array<std::vector<std::string>, kFieldCount> columns_; // designator slot unused
+    // The text columns (quantity and designator slots unused). With the hash index the
+    // values stay packed in the group keys until a column is asked for; the linear search
+    // compares against the columns, so it fills them as rows are added.
+    mutable std::array<std::vector<std::string>, kFieldCount> columns_;
+    std::vector<std::size_t> rowKeys_; // where each row's entry lies in groups_
     std::vector<TDesignatorList> designators_;
     std::array<int, kFieldCount> widths_{};
 
-    // Open addressing over the rows' key hashes: 0 marks a free slot, else row + 1.
-    std::vector<std::uint64_t> rowHashes_;
-    std::vector<std::uint32_t> slots_;
+    // The quantity column as text, made from the designator counts when asked for after a
+    // change: a group's quantity is the number of its designators.
+    mutable std::vector<std::string> quantities_;
+    mutable bool quantitiesStale_ = false;
+
+    // Each row's 27 text fields packed into one key (a length byte before each field), so
+    // that a line is hashed once and compared with one memcmp.
+    TKeyIndex groups_;
+    std::string lineKey_;
+    // The text after the designator of the line that created each group, and of the line
+    // read last with its group.
+    TKeyIndex lineTails_;
+    std::string previousTail_;
+    std::size_t previousRow_ = kNoRow;
+    std::size_t scannedRow_ = kNoRow; // the row the last scanned line went to
+    TFieldList fields_;
 };
 
 } // namespace engine

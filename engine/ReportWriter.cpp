@@ -49,12 +49,12 @@ std::string AllDesignators(const TDesignatorList& list, bool compressed) {
 
 void AppendQuoted(std::string& record, std::string_view value) {
     record += '"';
-    for (const char c : value) {
-        if (c == '"') {
-            record += '"'; // a doubled quote keeps the file parsable
-        }
-        record += c;
+    for (std::size_t quote; (quote = value.find('"')) != std::string_view::npos;) {
+        record.append(value.substr(0, quote + 1));
+        record += '"'; // a doubled quote keeps the file parsable
+        value.remove_prefix(quote + 1);
     }
+    record.append(value);
     record += '"';
 }
 

@@ -17,7 +17,7 @@ std::vector<int> ComputeSortedIndex(const TPartsTable& table, TColumnRef column)
         std::vector<std::string> firstDesignators;
         firstDesignators.reserve(table.RowCount());
         for (std::size_t row = 0; row < table.RowCount(); ++row) {
-            firstDesignators.push_back(table.Designators(row)[0]);
+            firstDesignators.emplace_back(table.Designators(row)[0]);
         }
         std::vector<int> index(firstDesignators.size());
         VxSortedIndexes(firstDesignators, index);

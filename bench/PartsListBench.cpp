@@ -275,7 +275,9 @@ bool SameTables(const engine::TPartsTable& a, const engine::TPartsTable& b) {
 TBaselineResult MeasureBaseline(const bench::TBomShape& shape, const std::string& bom) {
     TBaselineResult result;
     engine::TPartsTable hashed;
-    for (int run = 0; run < 3; ++run) {
+    // The hash scan takes a few hundredths of a second, where this machine's noise weighs
+    // most: its best of more runs is the fairer figure.
+    for (int run = 0; run < 10; ++run) {
         engine::TPartsTable table(engine::TGroupLookup::HashIndex);
         const auto start = TClock::now();
         Scan(bom, table);
@@ -400,14 +402,18 @@ void Run(const TOptions& options, const std::string& dir) {
                 static_cast<double>(idlePeak) / 1024.0);
 
     std::vector<TRow> rows;
-    for (const std::size_t lines :
-         {std::size_t{10000}, std::size_t{100000}, std::size_t{1000000}}) {
+    // Groups grow with the lines (50 components a group), and one more size keeps the
+    // groups of the largest one, so that growth can be seen at a fixed table size too.
+    const std::pair<std::size_t, std::size_t> sizes[] = {
+        {10000, 200}, {100000, 2000}, {1000000, 20000}, {100000, 20000}};
+    for (const auto& [lines, groups] : sizes) {
         if (lines > options.maxLines) {
             continue;
         }
         TRow row;
-        row.shape = {lines, lines / 50, options.seed};
-        const std::string bom = dir + "/bom_" + std::to_string(lines) + ".csv";
+        row.shape = {lines, groups, options.seed};
+        const std::string bom =
+            dir + "/bom_" + std::to_string(lines) + "_" + std::to_string(groups) + ".csv";
         const TGenerated generated = Generate(row.shape, bom);
         const int minRuns = lines <= 100000 ? 3 : 1;
         row.result = Isolated<TSizeResult>(
@@ -464,16 +470,17 @@ void Run(const TOptions& options, const std::string& dir) {
     }
 
     std::printf("Targets\n");
-    const auto find = [&](std::size_t lines) -> const TRow* {
+    const auto find = [&](std::size_t lines, std::size_t groups) -> const TRow* {
         for (const TRow& row : rows) {
-            if (row.shape.lines == lines) {
+            if (row.shape.lines == lines && row.shape.groups == groups) {
                 return &row;
             }
         }
         return nullptr;
     };
-    const TRow* million = find(1000000);
-    const TRow* hundredK = find(100000);
+    const TRow* million = find(1000000, 20000);
+    const TRow* hundredK = find(100000, 2000);
+    const TRow* hundredKSameGroups = find(100000, 20000);
     if (million != nullptr) {
         const double t = million->result.bestTotal;
         const double rate = static_cast<double>(million->result.bytes) / 1e6 / t;
@@ -484,8 +491,14 @@ void Run(const TOptions& options, const std::string& dir) {
     }
     if (million != nullptr && hundredK != nullptr) {
         const double ratio = million->result.bestTotal / hundredK->result.bestTotal;
-        std::printf("  time(10^6) / time(10^5) <= %.0f: %.2f -> %s\n", kTargetScaling, ratio,
-                    Verdict(ratio <= kTargetScaling));
+        std::printf("  time(10^6) / time(10^5) <= %.0f, groups 10x too (2*10^3 -> 2*10^4): "
+                    "%.2f -> %s\n",
+                    kTargetScaling, ratio, Verdict(ratio <= kTargetScaling));
+    }
+    if (million != nullptr && hundredKSameGroups != nullptr) {
+        const double ratio = million->result.bestTotal / hundredKSameGroups->result.bestTotal;
+        std::printf("  time(10^6) / time(10^5) <= %.0f, same 2*10^4 groups: %.2f -> %s\n",
+                    kTargetScaling, ratio, Verdict(ratio <= kTargetScaling));
     }
     if (million == nullptr && !options.baseline) {
         std::printf("  none measured: they need the 10^6 size or the baseline\n");

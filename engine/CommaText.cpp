@@ -1,6 +1,8 @@
 #include "engine/CommaText.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -68,8 +70,32 @@ const char* ReadQuoted(const char* line, const char* p, const char* end, TFieldL
     }
 }
 
+// The index of the first byte of `word` (in memory order) that ends a plain field: a comma
+// or a code of 32 or less; 8 when there is none. Bytes are tested all at once: a borrow can
+// only mark bytes after a true match, so the lowest mark is exact.
+unsigned FirstStop(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t low = (word - kOnes * 33) & ~word & kHighs;
+    const std::uint64_t commas = word ^ (kOnes * ',');
+    const std::uint64_t comma = (commas - kOnes) & ~commas & kHighs;
+    const std::uint64_t marks = low | comma;
+    return marks == 0 ? 8 : static_cast<unsigned>(std::countr_zero(marks)) / 8;
+}
+
 const char* ReadPlain(const char* line, const char* p, const char* end, TFieldList& fields) {
     const char* stop = p;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - stop >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, stop, 8);
+            const unsigned first = FirstStop(word);
+            stop += first;
+            if (first < 8) {
+                break;
+            }
+        }
+    }
     while (stop != end && ClassOf(*stop) == 0) {
         ++stop;
     }

@@ -37,6 +37,9 @@ public:
     /// The designator at `index`; the view is valid until the list changes.
     std::string_view operator[](std::size_t index) const { return View(items_[index]); }
 
+    /// Hints that a designator will be added soon.
+    void PrefetchEnd() const { __builtin_prefetch(items_.data() + items_.size()); }
+
     /// The designators in their current order, as copies.
     std::vector<std::string> Items() const;
 

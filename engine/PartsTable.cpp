@@ -165,38 +165,95 @@ void TPartsTable::ScanBomLine(const TFieldList& fields) {
 }
 
 void TPartsTable::ScanLine(std::string_view line) {
-    fields_.Clear();
     if (lookup_ == TGroupLookup::LinearSearch) {
-        SplitCommaText(line, fields_);
-        ScanBomLine(fields_);
-        return;
-    }
-    const std::string_view tail = line.substr(SplitFirstField(line, fields_));
-    if (!tail.empty()) {
-        // Components of one part often stand on consecutive lines: try the previous line's
-        // group before hashing.
-        std::size_t row = tail == previousTail_ ? previousRow_ : kNoRow;
-        const std::uint64_t hash = row == kNoRow ? HashKey(tail) : 0;
-        if (row == kNoRow) {
-            row = lineTails_.Find(tail, hash);
-        }
-        if (row != kNoRow) {
-            CountInto(row, LineField(fields_, static_cast<std::size_t>(kDesignatorColumn.field)));
-            RememberTail(tail, row);
-            return;
-        }
         fields_.Clear();
         SplitCommaText(line, fields_);
-        const std::size_t rowsBefore = RowCount();
         ScanBomLine(fields_);
-        if (RowCount() > rowsBefore) {
-            lineTails_.Add(tail, hash, scannedRow_);
-        }
-        RememberTail(tail, scannedRow_);
         return;
     }
+    ScanTail(line, nullptr);
+}
+
+void TPartsTable::ScanLines(std::span<const std::string> lines, std::size_t& scanned) {
+    scanned = 0;
+    if (lookup_ == TGroupLookup::LinearSearch) {
+        for (const auto& line : lines) {
+            ScanLine(line);
+            ++scanned;
+        }
+        return;
+    }
+    // Hashing a few lines ahead and touching the memory their groups will need lets those
+    // loads overlap instead of waiting for each in turn once the table outgrows the cache.
+    constexpr std::size_t kAhead = 16;
+    struct TAhead {
+        std::uint64_t hash;
+        bool hashed;
+    };
+    std::array<TAhead, kAhead> ahead{};
+    for (std::size_t begin = 0; begin < lines.size(); begin += kAhead) {
+        const std::size_t count = std::min(kAhead, lines.size() - begin);
+        std::string_view previous = previousTail_;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view line = lines[begin + i];
+            lookAhead_.Clear();
+            const std::string_view tail = line.substr(SplitFirstField(line, lookAhead_));
+            ahead[i].hashed = !tail.empty() && tail != previous;
+            if (ahead[i].hashed) {
+                ahead[i].hash = HashKey(tail);
+                lineTails_.PrefetchSlot(ahead[i].hash);
+            }
+            previous = tail;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (ahead[i].hashed) {
+                lineTails_.PrefetchEntry(ahead[i].hash);
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (ahead[i].hashed) {
+                const std::size_t row = lineTails_.LikelyRow(ahead[i].hash);
+                if (row < RowCount()) {
+                    designators_[row].PrefetchEnd();
+                }
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            ScanTail(lines[begin + i], ahead[i].hashed ? &ahead[i].hash : nullptr);
+            ++scanned;
+        }
+    }
+}
+
+void TPartsTable::ScanTail(std::string_view line, const std::uint64_t* knownHash) {
+    fields_.Clear();
+    const std::string_view tail = line.substr(SplitFirstField(line, fields_));
+    if (tail.empty()) {
+        SplitCommaText(line, fields_);
+        ScanBomLine(fields_);
+        return;
+    }
+    // Components of one part often stand on consecutive lines: try the previous line's
+    // group before the index.
+    std::size_t row = tail == previousTail_ ? previousRow_ : kNoRow;
+    std::uint64_t hash = 0;
+    if (row == kNoRow) {
+        hash = knownHash != nullptr ? *knownHash : HashKey(tail);
+        row = lineTails_.Find(tail, hash);
+    }
+    if (row != kNoRow) {
+        CountInto(row, LineField(fields_, static_cast<std::size_t>(kDesignatorColumn.field)));
+        RememberTail(tail, row);
+        return;
+    }
+    fields_.Clear();
     SplitCommaText(line, fields_);
+    const std::size_t rowsBefore = RowCount();
     ScanBomLine(fields_);
+    if (RowCount() > rowsBefore) {
+        lineTails_.Add(tail, hash, scannedRow_);
+    }
+    RememberTail(tail, scannedRow_);
 }
 
 void TPartsTable::RememberTail(std::string_view tail, std::size_t row) {
@@ -265,6 +322,23 @@ TEntryHeader HeaderAt(const std::string& entries, std::size_t offset) {
     return header;
 }
 
+// A slot holds 1 + the entry's offset in its low 40 bits and the top 24 bits of the key's
+// hash above them, so that probing passes over other keys without touching their entries.
+constexpr unsigned kOffsetBits = 40;
+constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+
+std::uint64_t TagOf(std::uint64_t hashOrSlot) {
+    return (hashOrSlot >> kOffsetBits) << kOffsetBits;
+}
+
+std::uint64_t SlotFor(std::uint64_t hash, std::size_t offset) {
+    return TagOf(hash) | (offset + 1);
+}
+
+std::size_t OffsetIn(std::uint64_t slot) {
+    return (slot & kOffsetMask) - 1;
+}
+
 } // namespace
 
 std::size_t TPartsTable::TKeyIndex::Find(std::string_view key, std::uint64_t hash) const {
@@ -273,7 +347,10 @@ std::size_t TPartsTable::TKeyIndex::Find(std::string_view key, std::uint64_t has
     }
     const std::size_t mask = slots.size() - 1;
     for (std::size_t slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
-        const std::size_t offset = slots[slot] - 1;
+        if (TagOf(slots[slot]) != TagOf(hash)) {
+            continue;
+        }
+        const std::size_t offset = OffsetIn(slots[slot]);
         const TEntryHeader header = HeaderAt(entries, offset);
         if (header.hash == hash && header.size == key.size() &&
             std::memcmp(entries.data() + offset + sizeof header, key.data(), key.size()) == 0) {
@@ -290,6 +367,9 @@ std::string_view TPartsTable::TKeyIndex::KeyAt(std::size_t offset) const {
 
 std::size_t TPartsTable::TKeyIndex::Add(std::string_view key, std::uint64_t hash, std::size_t row) {
     const std::size_t offset = entries.size();
+    if (offset >= kOffsetMask) {
+        throw std::length_error("the part groups' keys exceed 1 TiB");
+    }
     const TEntryHeader header{hash, row, key.size()};
     entries.append(reinterpret_cast<const char*>(&header), sizeof header);
     entries.append(key);
@@ -299,13 +379,17 @@ std::size_t TPartsTable::TKeyIndex::Add(std::string_view key, std::uint64_t hash
         Grow(); // the new slots hold every entry, this one included
         return offset;
     }
+    Place(hash, offset);
+    return offset;
+}
+
+void TPartsTable::TKeyIndex::Place(std::uint64_t hash, std::size_t offset) {
     const std::size_t mask = slots.size() - 1;
     std::size_t slot = hash & mask;
     while (slots[slot] != 0) {
         slot = (slot + 1) & mask;
     }
-    slots[slot] = offset + 1;
-    return offset;
+    slots[slot] = SlotFor(hash, offset);
 }
 
 void TPartsTable::TKeyIndex::Grow() {
@@ -314,16 +398,41 @@ void TPartsTable::TKeyIndex::Grow() {
         size *= 2;
     }
     slots.assign(size, 0);
-    const std::size_t mask = size - 1;
     for (std::size_t offset = 0; offset < entries.size();) {
         const TEntryHeader header = HeaderAt(entries, offset);
-        std::size_t slot = header.hash & mask;
-        while (slots[slot] != 0) {
-            slot = (slot + 1) & mask;
-        }
-        slots[slot] = offset + 1;
+        Place(header.hash, offset);
         offset += (sizeof header + header.size + 7) / 8 * 8;
     }
+}
+
+void TPartsTable::TKeyIndex::PrefetchSlot(std::uint64_t hash) const {
+    if (!slots.empty()) {
+        __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+    }
+}
+
+void TPartsTable::TKeyIndex::PrefetchEntry(std::uint64_t hash) const {
+    if (slots.empty()) {
+        return;
+    }
+    const std::uint64_t slot = slots[hash & (slots.size() - 1)];
+    if (slot != 0 && TagOf(slot) == TagOf(hash)) {
+        const char* entry = entries.data() + OffsetIn(slot);
+        for (int line = 0; line < 4; ++line) {
+            __builtin_prefetch(entry + 64 * line);
+        }
+    }
+}
+
+std::size_t TPartsTable::TKeyIndex::LikelyRow(std::uint64_t hash) const {
+    if (slots.empty()) {
+        return kNoRow;
+    }
+    const std::uint64_t slot = slots[hash & (slots.size() - 1)];
+    if (slot == 0 || TagOf(slot) != TagOf(hash)) {
+        return kNoRow;
+    }
+    return HeaderAt(entries, OffsetIn(slot)).row;
 }
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ public:
     /// counted into that group without being split again: equal text splits into equal fields.
     void ScanLine(std::string_view line);
 
+    /// Adds lines in order, as `ScanLine` does for each; seeing several lines at once lets
+    /// the memory of their groups load together. On a failure `scanned` holds the number of
+    /// lines added before the failing one, and the failure is passed on.
+    void ScanLines(std::span<const std::string> lines, std::size_t& scanned);
+
     std::size_t RowCount() const { return designators_.size(); }
 
     /// The values of a text or quantity column, one per row ("Qty" in the header row, the
@@ -71,20 +77,27 @@ private:
     // row, size) followed by the key, so that a lookup touches a slot and one entry.
     struct TKeyIndex {
         std::string entries;
-        std::vector<std::uint64_t> slots; // 1 + offset of an entry; 0 marks a free slot
+        std::vector<std::uint64_t> slots; // hash tag and 1 + offset of an entry; 0 is free
         std::size_t count = 0;
 
         /// The row of the entry whose key is `key`, or kNoRow.
         std::size_t Find(std::string_view key, std::uint64_t hash) const;
         /// Adds an entry; returns where it lies in `entries`.
         std::size_t Add(std::string_view key, std::uint64_t hash, std::size_t row);
+        /// Hints that a lookup of `hash` follows: loads its slot, then its entry.
+        void PrefetchSlot(std::uint64_t hash) const;
+        void PrefetchEntry(std::uint64_t hash) const;
+        /// The row of the first entry probed for `hash`, unverified: a hint only.
+        std::size_t LikelyRow(std::uint64_t hash) const;
         /// The key of the entry at `offset`.
         std::string_view KeyAt(std::size_t offset) const;
+        void Place(std::uint64_t hash, std::size_t offset);
         void Grow();
     };
 
     std::size_t FindRowLinear(const TFieldList& fields) const;
     void RememberTail(std::string_view tail, std::size_t row);
+    void ScanTail(std::string_view line, const std::uint64_t* knownHash);
     void CountInto(std::size_t row, std::string_view designator);
     void AppendRow(const TFieldList& fields, std::string_view designator);
 
@@ -113,6 +126,7 @@ private:
     std::size_t previousRow_ = kNoRow;
     std::size_t scannedRow_ = kNoRow; // the row the last scanned line went to
     TFieldList fields_;
+    TFieldList lookAhead_;
 };
 
 } // namespace engine

@@ -151,3 +151,76 @@ TEST(PartsTable, StringColumnRefusesTheDesignatorColumn) {
 }
 
 } // namespace
+
+namespace {
+
+void ExpectSameTables(const TPartsTable& a, const TPartsTable& b) {
+    ASSERT_EQ(a.RowCount(), b.RowCount());
+    for (std::size_t field = 0; field < engine::kFieldCatalogue.size(); ++field) {
+        const TColumnRef column{static_cast<int>(field)};
+        if (column != kDesignatorColumn) {
+            EXPECT_EQ(a.StringColumn(column), b.StringColumn(column)) << field;
+            EXPECT_EQ(a.ColumnWidth(column), b.ColumnWidth(column)) << field;
+        }
+    }
+    for (std::size_t row = 0; row < a.RowCount(); ++row) {
+        EXPECT_EQ(a.Designators(row).Items(), b.Designators(row).Items()) << row;
+    }
+}
+
+// Lines whose text differs while their fields agree, and the reverse: the shortcut for
+// repeated line text must give exactly the table of the plain search.
+TEST(PartsTable, ScanLineGivesTheTableOfThePlainSearch) {
+    const std::string empties = std::string(26, ',') + "\"\"";
+    const std::string longText(300, 'z');
+    const std::vector<std::string> lines = {
+        HeaderLine(),
+        "R1,10k" + empties,
+        "R2,10k" + empties,                   // same text after the designator
+        "\"R3\",\"10k\"" + empties,           // same fields, other quoting
+        "R4,\"10k\"" + empties,               // other quoting after the designator
+        "R5 , 10k" + empties,                 // blanks around the separator
+        "R6,10k" + empties + ",extra,fields", // fields past 28 are ignored
+        "C1,1uF" + empties,
+        "R7,10k" + empties,                // back to an earlier group
+        "\"Q \"\"1\"\"\",BC847" + empties, // a designator with quotes
+        "Q2,BC847" + empties,
+        "L1," + longText + "a" + empties, // differ only after 255 characters
+        "L2," + longText + "b" + empties,
+        "L3,\"" + longText + "b\"" + empties,
+        ",10k" + empties, // an empty designator
+    };
+    TPartsTable viaLines;
+    for (const auto& line : lines) {
+        viaLines.ScanLine(line);
+    }
+    TPartsTable reference(engine::TGroupLookup::LinearSearch);
+    ScanLines(reference, lines);
+    ExpectSameTables(viaLines, reference);
+    ASSERT_EQ(viaLines.RowCount(), 5u);
+    EXPECT_EQ(viaLines.Designators(1).Items(),
+              (std::vector<std::string>{"R1", "R2", "R3", "R4", "R5", "R6", "R7", ""}));
+    EXPECT_EQ(viaLines.Designators(3).Items(), (std::vector<std::string>{"Q \"1\"", "Q2"}));
+    EXPECT_EQ(viaLines.Text(kQuantityColumn, 4), "3");
+}
+
+TEST(PartsTable, ScanLineRefusesWhatScanBomLineRefuses) {
+    const std::string header = HeaderLine();
+    TPartsTable table;
+    table.ScanLine(header);
+    table.ScanLine(ComponentLine("R1", "10k"));
+    // The header's text after its designator, repeated under another designator.
+    const std::string headerAgain = "R9" + header.substr(header.find(','));
+    EXPECT_THROW(table.ScanLine(headerAgain), std::invalid_argument);
+    EXPECT_THROW(table.ScanLine(headerAgain), std::invalid_argument); // also when seen last
+    EXPECT_THROW(table.ScanLine("R2,10k,a"), std::out_of_range);
+    EXPECT_THROW(table.ScanLine(""), std::out_of_range);
+    EXPECT_THROW(table.ScanLine("R3"), std::out_of_range);
+    EXPECT_EQ(table.RowCount(), 2u);
+    EXPECT_EQ(table.Designators(0).Count(), 1u);
+    EXPECT_EQ(table.Text(kQuantityColumn, 1), "1");
+    table.ScanLine(ComponentLine("R2", "10k"));
+    EXPECT_EQ(table.Text(kQuantityColumn, 1), "2");
+}
+
+} // namespace

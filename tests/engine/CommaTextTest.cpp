@@ -60,3 +60,37 @@ TEST(CommaText, ReusedFieldListStartsEmptyAfterClear) {
 }
 
 } // namespace
+
+namespace {
+
+// Plain fields are scanned several bytes at a time: a stop must be found at every offset, and
+// bytes just above the stops (33 "!", 8-bit bytes) must never end a field.
+TEST(CommaText, PlainFieldsEndAtTheFirstStopWhereverItStands) {
+    const std::string body = "A!\x80\xff"
+                             "bcdefghijklmnopqrstu\xb5-";
+    for (const char stop : {',', ' ', '\t', '\x01', '\x1f', '\0'}) {
+        for (std::size_t at = 0; at <= body.size(); ++at) {
+            std::string line = body;
+            line.insert(at, 1, stop);
+            line += ",z";
+            SCOPED_TRACE(::testing::Message() << "stop " << int(stop) << " at " << at);
+            const std::vector<std::string> fields = Split(line);
+            std::vector<std::string> expected;
+            if (at > 0) {
+                expected.push_back(body.substr(0, at));
+            }
+            if (at < body.size()) {
+                if (stop == ',' && at == 0) {
+                    expected.push_back(""); // a leading comma gives an empty first field
+                }
+                expected.push_back(body.substr(at));
+            } else if (stop == ',') {
+                expected.push_back(""); // two commas in a row
+            }
+            expected.push_back("z");
+            EXPECT_EQ(fields, expected);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "server/ServerModule.h"
+
+TServerModule* ServerModule = nullptr;

@@ -10,17 +10,17 @@ namespace Clientclass {
 /// a project. `Load` fills the fields from the client's current state.
 class TDocumentEntity {
 public:
-    explicit TDocumentEntity(std::uint32_t handle) : Handle(handle) {}
+    explicit TDocumentEntity(std::uint32_t handle) : OwnHandle(handle) {}
     virtual ~TDocumentEntity() = default;
 
-    /// Reads the entity named by `Handle`; an unknown handle gives empty fields and 0 for
-    /// both handles. `refresh` asks the client to re-read its own state first.
+    /// Reads the entity that `OwnHandle` names from the client's current state; an unknown
+    /// handle gives empty texts and an owner of 0. `refresh` asks the client to re-read the
+    /// design database first.
     virtual void Load(bool refresh);
 
-    std::uint32_t Handle;     ///< the entity this view shows
     std::string DocumentKind; ///< "Sch" for a schematic sheet, "Folder" for a folder
-    std::string FullAddress;  ///< the design-database address in text form
-    std::uint32_t OwnHandle = 0;
+    std::string FullAddress;  ///< the design-database address in text form; "" for a folder
+    std::uint32_t OwnHandle;  ///< the entity shown; set it and `Load` again to move
     std::uint32_t OwnerHandle = 0; ///< parent sheet of a sub-sheet, folder of a top sheet
 };
 

@@ -14,12 +14,14 @@ struct TTimeStamp {
 
 TTimeStamp DDB_Now();
 
-/// The time stamp as local-time text "YYYY/MM/DD hh.mm.ss.mmm" (it holds "/" and ".").
+/// The time stamp as local-time text "YYYY/MM/DD hh.mm.ss.mmm" (it holds "/" and ".", and
+/// no ":" or "\").
 std::string DDB_PackTimeStampToString(TTimeStamp stamp);
 
-/// True when the document that the address text names exists. Throws std::runtime_error
-/// with the database's message when the database cannot be read, and
-/// std::invalid_argument when the text is not an address.
+/// True when the document that the address text names exists (looked up by folder and
+/// name; a missing folder gives false). Throws std::runtime_error with the database's
+/// message when the database cannot be read, and std::invalid_argument when the text is
+/// not an address.
 bool DDB_ObjectExistSpecific(std::string_view addressText);
 
 } // namespace Ddb_database

@@ -9,7 +9,8 @@ namespace Ddb_edit {
 
 /// Removes the document the address names, on behalf of `user`; `confirm` asks the user
 /// first (the stand-in host never asks). Throws std::runtime_error with the database's
-/// message when the document does not exist or the database cannot be written.
+/// message when the document does not exist or the database cannot be written, and
+/// std::invalid_argument when the address has no text form.
 void DDB_Delete(const Ddb_address::TDDBAddress& address, std::string_view user, bool confirm);
 
 } // namespace Ddb_edit

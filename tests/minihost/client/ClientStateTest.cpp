@@ -1,0 +1,94 @@
+#include "host/Clientclass.h"
+#include "host/Clientprocs.h"
+#include "host/Schprocs.h"
+
+#include "support/HostFixture.h"
+
+namespace {
+
+using testing_support::HostFixture;
+
+class ClientState : public HostFixture {
+protected:
+    void SetUp() override { OpenProject({"h\r\n", "h\r\n", "h\r\n", "h\r\n"}); }
+};
+
+struct TreeEntry {
+    std::string name;
+    std::string kind;
+    std::int32_t level;
+    std::string owner;
+};
+
+TEST_F(ClientState, OpensTheFolderInTreeOrder) {
+    const std::vector<TreeEntry> expected = {
+        {"Amplifier", "Folder", 0, ""},
+        {"main.SchDoc", "Sch", 1, "Amplifier"},
+        {"power.SchDoc", "Sch", 2, "main.SchDoc"},
+        {"audio.SchDoc", "Sch", 2, "main.SchDoc"},
+        {"filter.SchDoc", "Sch", 3, "audio.SchDoc"},
+        {"notes.txt", "Text", 1, "Amplifier"},
+    };
+    const auto& documents = State().Documents();
+    ASSERT_EQ(documents.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(documents[i].name, expected[i].name);
+        EXPECT_EQ(documents[i].kind, expected[i].kind);
+        EXPECT_EQ(documents[i].level, expected[i].level);
+        const auto* owner = State().FindByEntity(documents[i].ownerEntity);
+        EXPECT_EQ(owner == nullptr ? "" : owner->name, expected[i].owner);
+    }
+    EXPECT_EQ(State().Current()->name, "main.SchDoc");
+}
+
+TEST_F(ClientState, EntitiesLeadFromASubSheetUpToTheFolder) {
+    const auto& filter = Document("filter.SchDoc");
+    const std::uint32_t entity = Clientprocs::ClientApi_FindEntityByDataHandle(filter.dataHandle);
+    EXPECT_EQ(entity, filter.entity);
+    EXPECT_EQ(Clientprocs::ClientApi_FindEntityByDataHandle(0), 0u);
+
+    Clientclass::TDocumentEntity walker(entity);
+    std::vector<std::string> kinds;
+    std::string topAddress;
+    walker.Load(false);
+    while (walker.DocumentKind == "Sch") {
+        topAddress = walker.FullAddress;
+        walker.OwnHandle = walker.OwnerHandle;
+        walker.Load(false);
+    }
+    EXPECT_EQ(walker.DocumentKind, "Folder");
+    EXPECT_EQ(walker.FullAddress, "");
+    EXPECT_EQ(topAddress, Document("main.SchDoc").address);
+    EXPECT_TRUE(topAddress.ends_with("::Sch::Amplifier\\main.SchDoc")) << topAddress;
+    EXPECT_EQ(Clientprocs::ClientApi_GetDocumentOwnerBinder(Document("main.SchDoc").entity),
+              walker.OwnHandle);
+
+    Clientclass::TDocumentEntity unknown(0xdead);
+    unknown.Load(false);
+    EXPECT_EQ(unknown.DocumentKind, "");
+    EXPECT_EQ(unknown.OwnerHandle, 0u);
+}
+
+TEST_F(ClientState, RepopulateShowsDocumentsAddedToTheFolder) {
+    auto db = minihost::ddb::DesignDatabase::Open(database);
+    db.PutDocument("Amplifier", "main.TXT", "Text", std::nullopt, "report\r\n");
+    const std::size_t before = State().Documents().size();
+    EXPECT_EQ(State().FindByName("main.TXT"), nullptr);
+    Clientprocs::ClientApi_RepopulateDocumentEntity(
+        Clientprocs::ClientApi_GetDocumentOwnerBinder(Document("main.SchDoc").entity), false);
+    EXPECT_EQ(State().Documents().size(), before + 1);
+    EXPECT_EQ(Document("main.TXT").level, 1);
+    EXPECT_EQ(State().Documents().back().name, "main.TXT");
+}
+
+TEST_F(ClientState, TheCurrentEditorWindowIsThatOfASchematicOnly) {
+    EXPECT_EQ(Schprocs::SchAPI_GetCurrentEditorWindow(), Document("main.SchDoc").editorWindow);
+    ASSERT_TRUE(State().Focus(Document("notes.txt").id));
+    EXPECT_EQ(Schprocs::SchAPI_GetCurrentEditorWindow(), 0u);
+    EXPECT_FALSE(State().Focus(State().Documents().front().id)); // a folder is never current
+    EXPECT_FALSE(State().Focus(9999));
+    EXPECT_EQ(State().Current()->name, "notes.txt");
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "host/Ddb_address.h"
+#include "minihost/ddb/DesignDatabase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ddb_test {
+
+/// The message of the `Error` that `action` raises; a test failure when it raises none.
+template <typename Error, typename Action> std::string MessageOf(Action&& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "expected an error, none was raised";
+    return {};
+}
+
+#define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos)
+
+/// A fresh design database in a folder of its own.
+class DdbTest : public ::testing::Test {
+protected:
+    /// The address text of a document of this test's database.
+    std::string Address(const std::string& folder, const std::string& name,
+                        const std::string& kind = "Text") const {
+        Ddb_address::TDDBAddress address;
+        address.Database = db.Path();
+        address.Kind = kind;
+        address.Folder = folder;
+        address.RealAddress.SetProperty_Name(name);
+        return address.GetProperty_AsParameters();
+    }
+
+    testing_support::TempDir dir;
+    minihost::ddb::DesignDatabase db =
+        minihost::ddb::DesignDatabase::Create(dir.File("design.ddb"));
+};
+
+} // namespace ddb_test

@@ -1,0 +1,173 @@
+#include "minihost/ddb/DesignDatabase.h"
+
+#include "DdbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ddb_test::DdbTest;
+using ddb_test::MessageOf;
+using minihost::ddb::DesignDatabase;
+using minihost::ddb::DocumentInfo;
+
+std::vector<std::string> Names(const std::vector<DocumentInfo>& documents) {
+    std::vector<std::string> names;
+    for (const auto& document : documents) {
+        names.push_back(document.Name);
+    }
+    return names;
+}
+
+TEST_F(DdbTest, FoldersNestAndCompareWithoutRegardToCase) {
+    db.CreateFolder("Proj\\Sub\\Deep");
+    db.CreateFolder("proj\\OTHER");
+    EXPECT_TRUE(db.FolderExists("PROJ\\sub\\deep"));
+    EXPECT_FALSE(db.FolderExists("Proj\\Deep"));
+    EXPECT_EQ(db.ListFolders(""), std::vector<std::string>{"Proj"});
+    EXPECT_EQ(db.ListFolders("Proj"), (std::vector<std::string>{"Sub", "OTHER"}));
+    EXPECT_TRUE(db.ListFolders("proj\\sub\\deep").empty());
+}
+
+TEST_F(DdbTest, DocumentsKeepCreationOrderAndReplacingKeepsIdentityAndPlace) {
+    db.CreateFolder("Proj");
+    const auto b = db.PutDocument("Proj", "B.SchDoc", "Sch", std::nullopt, "first");
+    const auto a = db.PutDocument("Proj", "a.SchDoc", "Sch", std::nullopt, "second");
+    const auto created = db.GetDocument(b)->Created;
+
+    EXPECT_EQ(db.PutDocument("PROJ", "b.schdoc", "Text", a, "replaced"), b);
+
+    const auto documents = db.ListDocuments("Proj");
+    EXPECT_EQ(Names(documents), (std::vector<std::string>{"b.schdoc", "a.SchDoc"}));
+    EXPECT_EQ(documents[0].Id, b);
+    EXPECT_EQ(documents[0].Folder, "Proj");
+    EXPECT_EQ(documents[0].Kind, "Text");
+    EXPECT_EQ(documents[0].Owner, a);
+    EXPECT_EQ(documents[0].Size, 8);
+    EXPECT_EQ(documents[0].Created.milliseconds, created.milliseconds);
+    EXPECT_GE(documents[0].Modified.milliseconds, created.milliseconds);
+    EXPECT_EQ(db.ReadContent(b), "replaced");
+    EXPECT_EQ(db.ReadContent("proj", "B.SCHDOC"), "replaced");
+    EXPECT_EQ(db.FindDocument("Proj", "A.SCHDOC")->Id, a);
+    EXPECT_FALSE(db.FindDocument("Proj", "c.SchDoc"));
+    EXPECT_FALSE(db.FindDocument("Nowhere", "a.SchDoc"));
+}
+
+TEST_F(DdbTest, ContentIsStoredByteForByte) {
+    const std::vector<std::string> contents = {"", std::string("a\0b\r\n\xff\xb5\n", 8),
+                                               std::string(3 << 20, '\0')};
+    for (const auto& content : contents) {
+        SCOPED_TRACE(content.size());
+        const auto id = db.PutDocument("", "doc.bin", "Text", std::nullopt, content);
+        EXPECT_EQ(db.ReadContent(id), content);
+        EXPECT_EQ(db.GetDocument(id)->Size, static_cast<std::int64_t>(content.size()));
+    }
+}
+
+TEST_F(DdbTest, DeletingAnOwnerLeavesItsDocumentsWithoutOne) {
+    const auto top = db.PutDocument("", "Top.SchDoc", "Sch", std::nullopt, "");
+    const auto sub = db.PutDocument("", "Sub.SchDoc", "Sch", top, "");
+    EXPECT_EQ(db.GetDocument(sub)->Owner, top);
+    db.DeleteDocument(top);
+    EXPECT_FALSE(db.GetDocument(sub)->Owner);
+}
+
+TEST_F(DdbTest, OwnersMustExistAndNeverFormACycle) {
+    const auto top = db.PutDocument("", "Top.SchDoc", "Sch", std::nullopt, "");
+    const auto sub = db.PutDocument("", "Sub.SchDoc", "Sch", top, "");
+    EXPECT_THROW(db.PutDocument("", "Top.SchDoc", "Sch", sub, ""), std::invalid_argument);
+    EXPECT_THROW(db.PutDocument("", "Top.SchDoc", "Sch", top, ""), std::invalid_argument);
+    EXPECT_CONTAINS(MessageOf<std::runtime_error>(
+                        [&] { db.PutDocument("", "X.SchDoc", "Sch", sub + 100, ""); }),
+                    "no document");
+    EXPECT_FALSE(db.GetDocument(top)->Owner);
+}
+
+TEST_F(DdbTest, BadNamesAndKindsAreRefusedWithTheReason) {
+    struct Case {
+        std::string folder;
+        std::string name;
+        std::string kind;
+        std::string complaint;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "Sch", "document name must not be empty"},
+        {"", "a\\b", "Sch", "document name \"a\\b\" must not contain \"\\\""},
+        {"", "a/b", "Sch", "must not contain \"/\""},
+        {"", "a:b", "Sch", "must not contain \":\""},
+        {"", "a|b", "Sch", "must not contain \"|\""},
+        {"", std::string("a\0b", 3), "Sch", "NUL"},
+        {"A\\", "n", "Sch", "has an empty level"},
+        {"A|B", "n", "Sch", "folder name \"A|B\" must not contain \"|\""},
+        {"", "n", "", "document kind must not be empty"},
+        {"", "n", "S:h", "document kind \"S:h\" must not contain \":\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " in " + c.folder + " of " + c.kind);
+        EXPECT_CONTAINS(MessageOf<std::invalid_argument>(
+                            [&] { db.PutDocument(c.folder, c.name, c.kind, std::nullopt, ""); }),
+                        c.complaint);
+    }
+    EXPECT_THROW(db.CreateFolder("A\\b:c"), std::invalid_argument);
+    EXPECT_TRUE(db.ListDocuments("").empty());
+    EXPECT_TRUE(db.ListFolders("").empty());
+}
+
+TEST_F(DdbTest, MissingFoldersAreErrorsWhereTheyMustExist) {
+    EXPECT_CONTAINS(MessageOf<std::runtime_error>(
+                        [&] { db.PutDocument("Gone", "n", "Text", std::nullopt, ""); }),
+                    "no folder \"Gone\"");
+    EXPECT_THROW(db.ListDocuments("Gone"), std::runtime_error);
+    EXPECT_THROW(db.ListFolders("Gone"), std::runtime_error);
+}
+
+TEST_F(DdbTest, AStaleIdentifierNamesNothingAndIsNeverReused) {
+    const auto id = db.PutDocument("", "Old.txt", "Text", std::nullopt, "old");
+    db.DeleteDocument(id);
+    EXPECT_FALSE(db.GetDocument(id));
+    EXPECT_CONTAINS(MessageOf<std::runtime_error>([&] { db.ReadContent(id); }),
+                    "no document " + std::to_string(id));
+    EXPECT_THROW(db.DeleteDocument(id), std::runtime_error);
+    EXPECT_NE(db.PutDocument("", "Old.txt", "Text", std::nullopt, "new"), id);
+}
+
+TEST_F(DdbTest, AddressOfADocumentFindsItAgain) {
+    db.CreateFolder("Proj\\Sub");
+    const auto id = db.PutDocument("proj\\sub", "Main.SchDoc", "Sch", std::nullopt, "");
+    const auto address = db.AddressOf(*db.GetDocument(id));
+    EXPECT_EQ(address.GetProperty_AsParameters(),
+              "DDB::" + db.Path() + "::" + std::to_string(id) + "::0::Sch::Proj\\Sub\\Main.SchDoc");
+}
+
+TEST_F(DdbTest, TwoDatabaseFilesAreIndependent) {
+    auto other = DesignDatabase::Create(dir.File("other.ddb"));
+    db.PutDocument("", "Same.txt", "Text", std::nullopt, "mine");
+    other.PutDocument("", "Same.txt", "Text", std::nullopt, "other");
+    EXPECT_EQ(db.ReadContent("", "Same.txt"), "mine");
+    EXPECT_EQ(DesignDatabase::Open(other.Path()).ReadContent("", "Same.txt"), "other");
+}
+
+TEST(DesignDatabase, CreatingOverAnExistingFileIsRefusedAndLeavesItAlone) {
+    const testing_support::TempDir dir;
+    const auto path = dir.File("taken.ddb");
+    testing_support::WriteFile(path, "precious");
+    EXPECT_CONTAINS(MessageOf<std::runtime_error>([&] { DesignDatabase::Create(path); }), "exists");
+    EXPECT_EQ(testing_support::ReadFile(path), "precious");
+}
+
+TEST(DesignDatabase, ARelativePathBecomesAbsolute) {
+    const testing_support::TempDir dir;
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.File(""));
+    const auto path = DesignDatabase::Create("rel.ddb").Path();
+    std::filesystem::current_path(here);
+    EXPECT_TRUE(std::filesystem::path(path).is_absolute());
+    EXPECT_TRUE(std::filesystem::equivalent(path, dir.File("rel.ddb")));
+    EXPECT_NO_THROW(DesignDatabase::Open(path));
+}
+
+} // namespace

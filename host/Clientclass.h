@@ -18,9 +18,9 @@ public:
     /// design database first.
     virtual void Load(bool refresh);
 
-    std::string DocumentKind; ///< "Sch" for a schematic sheet, "Folder" for a folder
-    std::string FullAddress;  ///< the design-database address in text form; "" for a folder
-    std::uint32_t OwnHandle;  ///< the entity shown; set it and `Load` again to move
+    std::string DocumentKind;      ///< "Sch" for a schematic sheet, "Folder" for a folder
+    std::string FullAddress;       ///< the design-database address in text form; "" for a folder
+    std::uint32_t OwnHandle;       ///< the entity shown; set it and `Load` again to move
     std::uint32_t OwnerHandle = 0; ///< parent sheet of a sub-sheet, folder of a top sheet
 };
 

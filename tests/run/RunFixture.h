@@ -1,0 +1,111 @@
+#pragma once
+
+#include "host/Rt_route.h"
+#include "run/GetPartsLists.h"
+#include "run/RunState.h"
+#include "server/ServerModule.h"
+#include "support/BomText.h"
+#include "support/HostFixture.h"
+
+#include <map>
+#include <regex>
+
+namespace run_testing {
+
+inline int IgnoreMessages(Windows::HGLOBAL) {
+    return 6;
+}
+
+/// A hierarchical project open on the stand-in host, the library's server module registered,
+/// and the run's parameters at their defaults.
+class RunFixture : public testing_support::HostFixture {
+protected:
+    void StartHost(const std::vector<std::string>& sheets) {
+        OpenProject(sheets);
+        module.RouterHandle =
+            Rt_route::DoRouter_RegisterModule("VxPartsListServer", IgnoreMessages, 0);
+        ServerModule = &module;
+        parameters = DefaultPartsListParameters();
+        parameters.AvailableFields.clear();
+    }
+
+    void TearDown() override {
+        Rt_route::DoRouter_DeRegisterModule(module.RouterHandle);
+        ServerModule = nullptr;
+        PartsListParameters = nullptr;
+        HostFixture::TearDown();
+    }
+
+    /// Runs as the command does: the log started, the parameters in place.
+    void Run() {
+        ProgressLog().Clear();
+        ProgressLog().Replace("\r\nProgress:\r\n");
+        PartsListParameters = &parameters;
+        GetPartsLists();
+        PartsListParameters = nullptr;
+    }
+
+    /// The documents of the project's folder by name, with their contents.
+    std::map<std::string, std::string> FolderContents() {
+        auto db = minihost::ddb::DesignDatabase::Open(database);
+        std::map<std::string, std::string> contents;
+        for (const auto& info : db.ListDocuments("Amplifier")) {
+            contents[info.Name] = db.ReadContent(info.Id);
+        }
+        return contents;
+    }
+
+    /// The names of the documents that the run added to the folder.
+    std::vector<std::string> NewDocuments() {
+        std::vector<std::string> names;
+        for (const auto& [name, content] : FolderContents()) {
+            if (name != "main.SchDoc" && name != "power.SchDoc" && name != "audio.SchDoc" &&
+                name != "filter.SchDoc" && name != "notes.txt") {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    TServerModule module;
+    TVxPartsListParameters parameters;
+};
+
+/// The date line of a document replaced by "DATE", so that whole texts compare.
+inline std::string WithoutDate(const std::string& text, int dateLine) {
+    std::size_t start = 0;
+    for (int line = 1; line < dateLine; ++line) {
+        start = text.find("\r\n", start) + 2;
+    }
+    const std::size_t end = text.find("\r\n", start);
+    return text.substr(0, start) + "DATE" + text.substr(end);
+}
+
+/// The progress log of a complete run without problems, the temporary address left as a
+/// pattern; `extra` is the line after "Calculating sorted index list.".
+inline std::string CompleteLogPattern(const std::string& database, const std::string& extra) {
+    const std::string escaped =
+        std::regex_replace(database, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    return "\r\nProgress:\r\n"
+           "About to generate temporary CSV BOM\\.\r\n"
+           "Temporary CSV BOM generated\\.\r\n"
+           "Opening Temp CSV file:\r\n    DDB::" +
+           escaped +
+           R"(::-1::0::Text::Amplifier\\VxParts\d{4}_\d\d_\d\d \d{9}_main\.csv)"
+           "\r\n"
+           "Scanning parts in temporary CSV file\r\n"
+           "Completed scanning temporary CSV file\r\n"
+           "Deleting temporary CSV files\r\n"
+           "Adding output columns to column list\\.\r\n"
+           "Calculating sorted index list\\.\r\n" +
+           extra +
+           "Generating output file names\\.\r\n"
+           "Creating output file\\(s\\)\\.\r\n"
+           "Writing output file headers\\.\r\n"
+           "Writing output file contents\\.\r\n"
+           "Closing output files\\.\r\n"
+           "Freeing local memory\\.\r\n"
+           "Processing complete\\.\r\n";
+}
+
+} // namespace run_testing

@@ -33,6 +33,15 @@ Options:
                               output)
   --title NAME                the name in the report titles (default: BOMFILE's name
                               without its folders)
+  --settings FILE.pls         take the output columns, sort field, separator, switches and
+                              text file name from a settings file saved by the parameters
+                              dialog; the options above override it where given. The text
+                              report then goes to --text, else to the file's text file name,
+                              else to standard output (unless the file switches it off); the
+                              comma-separated file to --csv, else to the text file name
+                              with the extension CSV (when the file switches it on and names
+                              a text file). A file that cannot be loaded is a problem (1);
+                              its warnings go to standard error.
   -h, --help                  show this help
 
 Without --text and --csv the text report goes to standard output.
@@ -133,10 +142,13 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.help = true;
         } else if (arg == "--fields") {
             options.parameters.IncludedFields = ParseFieldList(value());
+            options.explicitFields = true;
         } else if (arg == "--sort") {
             options.parameters.SortField = std::string(value());
+            options.explicitSort = true;
         } else if (arg == "--separator") {
             options.parameters.Separator = ParseSeparator(value());
+            options.explicitSeparator = true;
         } else if (arg == "--no-compress") {
             flag();
             options.parameters.CompressedDesignators = false;
@@ -145,8 +157,11 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.parameters.PrintHeaders = false;
         } else if (arg == "--text") {
             options.textFile = std::string(value());
+            options.explicitTextFile = true;
         } else if (arg == "--csv") {
             options.csvFile = std::string(value());
+        } else if (arg == "--settings") {
+            options.settingsFile = std::string(value());
         } else if (arg == "--title") {
             title = std::string(value());
         } else if (arg.size() > 1 && arg.starts_with("-")) {
@@ -168,7 +183,7 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
     if (options.parameters.SortField.empty()) {
         options.parameters.SortField = kDefaultSortField;
     }
-    if (!options.textFile && !options.csvFile) {
+    if (!options.textFile && !options.csvFile && !options.settingsFile) {
         options.textFile = "-";
     }
     options.parameters.GenerateText = options.textFile.has_value();

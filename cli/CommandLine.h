@@ -21,11 +21,17 @@ struct TToolOptions {
     bool help = false;
     std::string bomFile;
     /// Columns, sort field, separator and switches; GenerateText and GenerateCSV follow the
-    /// documents asked for.
+    /// documents asked for. With a settings file these are the options' own values, which
+    /// override the file's only where the option was given (see the explicit flags).
     TVxPartsListParameters parameters;
     std::optional<std::string> textFile; ///< "-" is standard output
     std::optional<std::string> csvFile;  ///< "-" is standard output
     std::string title;                   ///< the top sheet name of the titles
+    std::optional<std::string> settingsFile;
+    bool explicitFields = false;
+    bool explicitSort = false;
+    bool explicitSeparator = false;
+    bool explicitTextFile = false; ///< --text given (not the standard-output default)
 };
 
 /// The tool's help text.

@@ -1,4 +1,6 @@
 #include "cli/PartsListTool.h"
+#include "settings/PartsListParametersModel.h"
+#include "settings/SettingsFile.h"
 
 #include "support/BomText.h"
 #include "support/TempDir.h"
@@ -236,6 +238,79 @@ TEST(PartsListProgram, ExitStatusAndMessages) {
         const auto full = RunProgram(dir, dir.File("b.csv") + " --fields Quantity --csv /dev/full");
         EXPECT_EQ(full.exitCode, 1);
         EXPECT_NE(full.err.find("cannot write /dev/full"), std::string::npos) << full.err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A settings file as the parameters dialog saves it.
+std::string SettingsText(const std::string& included, const std::string& output,
+                         const std::string& sort, const std::string& separator) {
+    return "[IncludedFields]\r\n" + included + "[Output]\r\n" + output +
+           "[Miscellaneous]\r\nSortOnField=" + sort + "\r\nSeparator=" + separator + "\r\n";
+}
+
+TEST(PartsListToolSettings, TakesColumnsSortSeparatorAndSwitchesFromTheFile) {
+    TempDir dir;
+    WriteFile(dir.File("b.csv"), Lines({HeaderLine(), ComponentLine("R2", "10k"),
+                                        ComponentLine("C1", "1uF"), ComponentLine("R1", "10k")}));
+    // Saved as the parameters dialog saves it.
+    TPartsListParametersModel form;
+    for (const char* name : {"Part Type", "Designator List"}) {
+        const auto& available = form.Available();
+        const auto at = std::find(available.begin(), available.end(), name);
+        form.SetAvailableSelected(static_cast<std::size_t>(at - available.begin()), true);
+        form.Add();
+    }
+    form.SetSortIndex(4); // "Designator"
+    form.SeparatorText = "124";
+    form.FileName = dir.File("out.txt");
+    form.CompressedDesignators = false;
+    form.PrintHeaders = false;
+    SaveParametersToFile(form, dir.File("s.pls"));
+    const std::string bom = dir.File("b.csv");
+    const std::string settings = dir.File("s.pls");
+    std::ostringstream err;
+    const std::vector<std::string_view> args = {bom, "--settings", settings};
+    ASSERT_EQ(cli::RunPartsList(cli::ParseCommandLine(args), err, [] { return "D"; }), 0)
+        << err.str();
+    EXPECT_EQ(err.str(), "");
+    const std::string head = "Compressed Designator Parts Report: b.csv\r\n";
+    EXPECT_EQ(ReadFile(dir.File("out.txt")), head + std::string(41, '=') + "\r\nD\r\n\r\n\r\n" +
+                                                 "1uF      |C1" + std::string(28, ' ') + "|\r\n" +
+                                                 "10k      |R1, R2" + std::string(24, ' ') +
+                                                 "|\r\n");
+    EXPECT_EQ(ReadFile(dir.File("out.CSV")),
+              head + "D\r\n\"1uF\",\"C1\"\r\n\"10k\",\"R1, R2\"\r\n");
+
+    // Options given on the command line win over the file.
+    std::ostringstream err2;
+    const std::string text2 = dir.File("two.txt");
+    const std::vector<std::string_view> override = {
+        bom, "--settings", settings, "--fields", "Part Type", "--separator", "32", "--text", text2};
+    ASSERT_EQ(cli::RunPartsList(cli::ParseCommandLine(override), err2, [] { return "D"; }), 0);
+    EXPECT_EQ(ReadFile(text2),
+              head + std::string(41, '=') + "\r\nD\r\n\r\n\r\n1uF       \r\n" + "10k       \r\n");
+}
+
+TEST(PartsListToolSettings, AFileThatDoesNotLoadIsAProblem) {
+    TempDir dir;
+    WriteFile(dir.File("b.csv"), Lines({HeaderLine(), ComponentLine("R1", "10k")}));
+    WriteFile(dir.File("bad.pls"),
+              SettingsText("Count=1\r\nField1=Colour\r\n", "", "Part Field 1", "999"));
+    const std::string bom = dir.File("b.csv");
+    const std::string bad = dir.File("bad.pls");
+    const std::string missing = dir.File("missing.pls");
+    for (const std::string& settings : {bad, missing}) {
+        SCOPED_TRACE(settings);
+        std::ostringstream err;
+        const std::string csv = dir.File("x.csv");
+        const std::vector<std::string_view> args = {bom, "--settings", settings, "--csv", csv};
+        EXPECT_EQ(cli::RunPartsList(cli::ParseCommandLine(args), err, [] { return "D"; }), 1);
+        EXPECT_NE(err.str().find("could not be loaded"), std::string::npos) << err.str();
+        EXPECT_FALSE(std::filesystem::exists(dir.File("x.csv")));
     }
 }
 

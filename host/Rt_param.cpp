@@ -1,5 +1,7 @@
 #include "host/Rt_param.h"
 
+#include "host/Rt_util.h"
+
 #include <cstring>
 
 namespace Rt_param {
@@ -7,16 +9,7 @@ namespace Rt_param {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-        if (fold(a[i]) != fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return Rt_util::StringsEqual(a, b, Rt_util::TMatchKind::IgnoreCase);
 }
 
 // The name of an item: the part before its first "=" (the whole item without one).

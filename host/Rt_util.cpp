@@ -63,6 +63,14 @@ std::string_view RunAt(std::string_view s, std::size_t pos) {
 
 } // namespace
 
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        c = FoldAscii(c);
+    }
+    return upper;
+}
+
 std::string ShortString(std::string_view text) {
     return std::string(text.substr(0, kShortStringMax));
 }

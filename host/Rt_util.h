@@ -27,6 +27,10 @@ std::string PadLeft(std::string_view text, std::uint8_t count);
 /// How `StringsEqual` compares.
 enum class TMatchKind { Exact, IgnoreCase };
 
+/// The text with the ASCII letters a-z in upper case; every other byte unchanged, whatever
+/// the process locale.
+std::string UpperCase(std::string_view text);
+
 /// True when both texts are equal: exactly (same length, same bytes) or with ASCII letters
 /// folded.
 bool StringsEqual(std::string_view a, std::string_view b, TMatchKind kind = TMatchKind::Exact);

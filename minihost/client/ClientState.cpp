@@ -1,6 +1,7 @@
 #include "minihost/client/ClientState.h"
 
 #include "host/Ddb_address.h"
+#include "host/Rt_util.h"
 #include "minihost/client/FolderDocuments.h"
 #include "minihost/memory/HostPlatform.h"
 
@@ -12,12 +13,7 @@ namespace minihost {
 namespace {
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto fold = [](char c) {
-                   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-               };
-               return fold(x) == fold(y);
-           });
+    return Rt_util::SameFileName(a, b);
 }
 
 constexpr std::uint32_t kFirstDataHandle = 0x50000;

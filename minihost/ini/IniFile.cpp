@@ -1,5 +1,7 @@
 #include "host/IniFiles.h"
 
+#include "host/Rt_util.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -56,28 +58,12 @@ std::string_view Trim(std::string_view text) {
 }
 
 // ASCII only: the names are matched the same way whatever the process locale is.
-char FoldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return Rt_util::StringsEqual(a, b, Rt_util::TMatchKind::IgnoreCase);
 }
 
 std::string FoldedName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        c = FoldCase(c);
-    }
-    return folded;
+    return Rt_util::UpperCase(name);
 }
 
 TLine ParseLine(std::string text) {

@@ -1,25 +1,17 @@
 #include "minihost/memory/HostPlatform.h"
 
+#include "host/Rt_util.h"
+
 #include <map>
 #include <set>
 #include <string>
 
 namespace {
 
-std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return folded;
-}
-
 enum class TImageKind { Bitmap, Icon };
 
 struct TModules {
-    std::set<std::string> loadable{Folded(minihost::kRouterLibraryName)};
+    std::set<std::string> loadable{Rt_util::UpperCase(minihost::kRouterLibraryName)};
     std::map<std::string, Windows::HMODULE> loaded;
     Windows::HMODULE nextModule = 0x400000;
     std::map<std::pair<Windows::HINSTANCE, std::string>, TImageKind> resources;
@@ -37,7 +29,7 @@ Windows::THandle LoadImage(Windows::HINSTANCE instance, const char* name, TImage
         return 0;
     }
     TModules& modules = Modules();
-    const auto found = modules.resources.find({instance, Folded(name)});
+    const auto found = modules.resources.find({instance, Rt_util::UpperCase(name)});
     if (found == modules.resources.end() || found->second != kind) {
         return 0;
     }
@@ -61,15 +53,15 @@ bool FreeImage(Windows::THandle image, TImageKind kind) {
 namespace minihost {
 
 void AddLoadableModule(std::string_view name) {
-    Modules().loadable.insert(Folded(name));
+    Modules().loadable.insert(Rt_util::UpperCase(name));
 }
 
 void AddBitmapResource(Windows::HINSTANCE instance, std::string_view name) {
-    Modules().resources[{instance, Folded(name)}] = TImageKind::Bitmap;
+    Modules().resources[{instance, Rt_util::UpperCase(name)}] = TImageKind::Bitmap;
 }
 
 void AddIconResource(Windows::HINSTANCE instance, std::string_view name) {
-    Modules().resources[{instance, Folded(name)}] = TImageKind::Icon;
+    Modules().resources[{instance, Rt_util::UpperCase(name)}] = TImageKind::Icon;
 }
 
 int LiveImageCount() {
@@ -85,7 +77,7 @@ HMODULE GetModuleHandleA(const char* name) {
         return 0;
     }
     const auto& loaded = Modules().loaded;
-    const auto found = loaded.find(Folded(name));
+    const auto found = loaded.find(Rt_util::UpperCase(name));
     return found == loaded.end() ? 0 : found->second;
 }
 
@@ -95,7 +87,7 @@ HMODULE LoadLibraryA(const char* name) {
         return kFileNotFound;
     }
     TModules& modules = Modules();
-    const std::string key = Folded(name);
+    const std::string key = Rt_util::UpperCase(name);
     if (modules.loadable.count(key) == 0) {
         return kFileNotFound;
     }

@@ -1,5 +1,6 @@
 #include "host/Rt_route.h"
 #include "host/Rt_types.h"
+#include "host/Rt_util.h"
 
 #include <map>
 #include <string>
@@ -29,16 +30,6 @@ TRouter& Router() {
     return router;
 }
 
-std::string Folded(const char* name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return folded;
-}
-
 } // namespace
 
 void SetAllRouterProcAddresses() {
@@ -58,7 +49,7 @@ std::uint32_t DoRouter_RegisterModule(const char* name, TRouterCallback callback
         return 0;
     }
     const std::uint32_t handle = router.next++;
-    router.modules[handle] = TModule{Folded(name), callback, instance};
+    router.modules[handle] = TModule{Rt_util::UpperCase(name), callback, instance};
     return handle;
 }
 
@@ -70,7 +61,7 @@ std::uint32_t DoRouter_GetModuleHandleFromModuleName(const char* name) {
     if (name == nullptr) {
         return 0;
     }
-    const std::string folded = Folded(name);
+    const std::string folded = Rt_util::UpperCase(name);
     for (const auto& [handle, module] : Router().modules) {
         if (module.name == folded) {
             return handle;

@@ -23,6 +23,12 @@ TEST(Rt_util, PadsFillWithBlanksAndNeverCut) {
     EXPECT_EQ(Rt_util::PadRight("", 0), "");
 }
 
+TEST(Rt_util, UpperCaseFoldsAsciiLettersOnly) {
+    EXPECT_EQ(Rt_util::UpperCase(" generateConsolidatedPartsList "),
+              " GENERATECONSOLIDATEDPARTSLIST ");
+    EXPECT_EQ(Rt_util::UpperCase("r1\xb5\xe9{}@[`"), "R1\xb5\xe9{}@[`");
+}
+
 TEST(Rt_util, StringsEqualAndSameFileName) {
     EXPECT_TRUE(Rt_util::StringsEqual("Sch", "Sch"));
     EXPECT_FALSE(Rt_util::StringsEqual("Sch", "SCH"));

@@ -64,11 +64,8 @@ std::optional<std::size_t> Find(const std::vector<std::string>& list, std::strin
     return static_cast<std::size_t>(found - list.begin());
 }
 
-bool IsFalse(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return value == "FALSE";
+bool IsFalse(const std::string& value) {
+    return Rt_util::UpperCase(value) == "FALSE";
 }
 
 bool IsSeparatorCode(const std::string& text) {

@@ -70,6 +70,7 @@ struct TRun {
     std::string topSheetName;
     std::string temporaryName; // without ".csv"; empty until the bill of materials is asked for
     bool temporariesDeleted = false;
+    bool failed = false;
     std::unique_ptr<engine::TPartsTable> table;
     Rt_ddb::TTextStream bomStream;
     Rt_ddb::TTextStream textStream;
@@ -77,9 +78,13 @@ struct TRun {
 
     explicit TRun(const TVxPartsListParameters& p) : parameters(p) {}
 
+    // One line at the head of the log per run, however many steps fail.
     void Fail() {
         log.SetError();
-        log.LogAtHead(kUnknownFailure);
+        if (!failed) {
+            log.LogAtHead(kUnknownFailure);
+        }
+        failed = true;
     }
 
     // Step 11: the temporary bill of materials and its companions, each only if it exists.

@@ -39,6 +39,11 @@ public:
 
     /// Hints that a designator will be added soon.
     void PrefetchEnd() const { __builtin_prefetch(items_.data() + items_.size()); }
+    /// Hints that the designators will be read soon.
+    void Prefetch() const {
+        __builtin_prefetch(items_.data());
+        __builtin_prefetch(text_.data());
+    }
 
     /// The designators in their current order, as copies.
     std::vector<std::string> Items() const;

@@ -25,9 +25,12 @@ void WriteReportContents(TReportWriter& writer, const TOutputColumns& output,
     if (switches.printHeaders) {
         write(0);
     }
-    for (const int row : sortedIndex) {
-        if (row != 0) {
-            write(row);
+    for (std::size_t i = 0; i < sortedIndex.size(); ++i) {
+        if (i + 1 < sortedIndex.size()) {
+            writer.Prefetch(sortedIndex[i + 1]);
+        }
+        if (sortedIndex[i] != 0) {
+            write(sortedIndex[i]);
         }
     }
 }

@@ -93,6 +93,25 @@ void TReportWriter::WriteOutputRow(int row, ILineSink* text, ILineSink* csv, std
     }
 }
 
+void TReportWriter::Prefetch(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= table_.RowCount()) {
+        return;
+    }
+    const auto r = static_cast<std::size_t>(row);
+    for (const auto& column : output_.columns) {
+        if (!column) {
+            continue;
+        }
+        if (*column == kDesignatorColumn) {
+            table_.Designators(r).Prefetch();
+        } else {
+            const std::string& value = table_.Text(*column, r);
+            __builtin_prefetch(&value);
+            __builtin_prefetch(value.data());
+        }
+    }
+}
+
 void TReportWriter::WriteTextRow(std::size_t row, ILineSink& text, char separator,
                                  bool compressed) {
     std::string line;

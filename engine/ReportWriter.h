@@ -33,6 +33,10 @@ public:
     void WriteOutputRow(int row, ILineSink* text, ILineSink* csv, std::uint8_t separator,
                         bool compressed, bool writeCsv, bool writeText);
 
+    /// Hints that `row` is written next, so that its values load while the current row is
+    /// written (rows come in sorted order, scattered in memory). Any row number is safe.
+    void Prefetch(int row) const;
+
 private:
     void WriteTextRow(std::size_t row, ILineSink& text, char separator, bool compressed);
     void WriteRecord(std::size_t row, ILineSink& csv, bool compressed);

@@ -91,7 +91,8 @@ void ReportBom(const char* parameters, Windows::HWND window) {
     std::vector<std::string> bom;
     std::size_t components = 0;
     std::vector<std::string> placements;
-    for (const TClientDocument* each : ProjectSheets(state, *sheet)) {
+    const std::vector<const TClientDocument*> sheets = ProjectSheets(state, *sheet);
+    for (const TClientDocument* each : sheets) {
         const std::vector<std::string> lines = ReadLines(each->address);
         if (lines.empty()) {
             continue;
@@ -107,9 +108,9 @@ void ReportBom(const char* parameters, Windows::HWND window) {
     }
     WriteDocument(target, base + ".csv", bom);
     WriteDocument(target, base + ".bom", placements);
-    WriteDocument(target, base + ".tng",
-                  {"Sheets\t" + std::to_string(ProjectSheets(state, *sheet).size()),
-                   "Components\t" + std::to_string(components)});
+    WriteDocument(
+        target, base + ".tng",
+        {"Sheets\t" + std::to_string(sheets.size()), "Components\t" + std::to_string(components)});
 }
 
 } // namespace

@@ -146,6 +146,8 @@ TPhases RunPipeline(const std::string& bom, const bench::TBomShape& shape,
         engine::WriteReportContents(writer, output, order, &text, &csv, {32, true, true}, log);
         text.Close();
         csv.Close();
+        text.Commit();
+        csv.Commit();
     }
     phases.write = Since(start);
     Check(!log.ErrorFlag(), "reports written without error: " + log.Text());

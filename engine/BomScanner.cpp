@@ -1,9 +1,20 @@
 #include "engine/BomScanner.h"
 
+#include <new>
 #include <span>
 #include <vector>
 
 namespace engine {
+
+namespace {
+
+// Running out of memory is almost always a file that is not a bill of materials at all (one
+// endless line, a binary file); saying so beats a bare std::bad_alloc.
+constexpr const char* kOutOfMemory =
+    "not enough memory to read the file this far (a line this long, or this many parts, "
+    "is not a bill of materials)";
+
+} // namespace
 
 void ScanBom(ILineSource& source, TPartsTable& table) {
     // Lines are handed over a batch at a time so that the table can look ahead.
@@ -11,8 +22,12 @@ void ScanBom(ILineSource& source, TPartsTable& table) {
     std::size_t lineNumber = 0;
     while (true) {
         std::size_t count = 0;
-        while (count < batch.size() && source.ReadLine(batch[count])) {
-            ++count;
+        try {
+            while (count < batch.size() && source.ReadLine(batch[count])) {
+                ++count;
+            }
+        } catch (const std::bad_alloc&) {
+            throw TBomScanError(lineNumber + count + 1, kOutOfMemory);
         }
         if (count == 0) {
             return;
@@ -20,6 +35,8 @@ void ScanBom(ILineSource& source, TPartsTable& table) {
         std::size_t scanned = 0;
         try {
             table.ScanLines(std::span<const std::string>(batch.data(), count), scanned);
+        } catch (const std::bad_alloc&) {
+            throw TBomScanError(lineNumber + scanned + 1, kOutOfMemory);
         } catch (const std::exception& e) {
             throw TBomScanError(lineNumber + scanned + 1, e.what());
         }

@@ -26,6 +26,7 @@ private:
 /// Reads every line of the bill of materials, the header line and any empty line included,
 /// splits it as comma text and adds it to the table with `ScanBomLine`. The first line that
 /// fails ends the scan with a TBomScanError naming it; the lines before it stay in the table.
+/// Running out of memory while a line is read or grouped is such a failure too.
 void ScanBom(ILineSource& source, TPartsTable& table);
 
 } // namespace engine

@@ -1,19 +1,77 @@
 #include "engine/FileLineSink.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
 namespace {
+
 constexpr std::size_t kFlushSize = 1 << 20;
+
+[[noreturn]] void Fail(const char* action, const std::string& path, int error) {
+    throw std::runtime_error(std::string("cannot ") + action + " " + path + ": " +
+                             std::strerror(error));
 }
 
+// A new file beside `target`, created exclusively so that no other file is ever taken over.
+// 0666 lets the umask decide, as for any file the user creates.
+int CreateSibling(const std::string& target, std::string& temporary) {
+    static std::atomic<unsigned> serial{0};
+    const std::filesystem::path where(target);
+    for (int attempt = 0;; ++attempt) {
+        temporary =
+            (where.parent_path() / ("." + where.filename().string() + ".partslist-" +
+                                    std::to_string(::getpid()) + "-" + std::to_string(serial++)))
+                .string();
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || attempt == 100) {
+            return fd;
+        }
+    }
+}
+
+} // namespace
+
 TFileLineSink::TFileLineSink(const std::string& path)
-    : path_(path), file_(std::fopen(path.c_str(), "wb")), owned_(true) {
-    if (file_ == nullptr) {
-        throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    : path_(path), target_(path), file_(nullptr), owned_(true) {
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        file_ = std::fopen(path.c_str(), "wb");
+        if (file_ == nullptr) {
+            Fail("create", path, errno);
+        }
+    } else {
+        if (exists) {
+            std::error_code ignored;
+            const std::filesystem::path resolved = std::filesystem::canonical(path, ignored);
+            if (!resolved.empty()) {
+                target_ = resolved.string();
+            }
+        }
+        const int fd = CreateSibling(target_, temporary_);
+        if (fd < 0) {
+            Fail("create", path, errno);
+        }
+        // The replacement keeps the permissions someone gave the file it replaces.
+        if (exists) {
+            static_cast<void>(::fchmod(fd, existing.st_mode & 07777));
+        }
+        file_ = ::fdopen(fd, "wb");
+        if (file_ == nullptr) {
+            const int error = errno;
+            ::close(fd);
+            Discard();
+            Fail("create", path, error);
+        }
     }
     buffer_.reserve(kFlushSize + 4096);
 }
@@ -24,13 +82,15 @@ TFileLineSink::TFileLineSink(std::FILE* stream, std::string name)
 }
 
 TFileLineSink::~TFileLineSink() {
-    if (file_ == nullptr) {
-        return;
+    if (file_ != nullptr) {
+        Flush();
+        if (owned_) {
+            std::fclose(file_);
+        } else {
+            std::fflush(file_);
+        }
     }
-    Flush();
-    if (owned_) {
-        std::fclose(file_);
-    }
+    Discard();
 }
 
 void TFileLineSink::WriteLine(std::string_view line) {
@@ -55,14 +115,47 @@ void TFileLineSink::Close() {
         return;
     }
     Flush();
-    const int closed = owned_ ? std::fclose(file_) : std::fflush(file_);
+    int closed = std::fflush(file_);
+    // A report that is moved into place must be on the disk first, or a crash could leave
+    // an empty file where the old one was.
+    if (closed == 0 && !temporary_.empty() && ::fsync(::fileno(file_)) != 0) {
+        closed = -1;
+    }
     if (closed != 0 && !failed_) {
+        failed_ = true;
+        error_ = errno;
+    }
+    if (owned_ && std::fclose(file_) != 0 && !failed_) {
         failed_ = true;
         error_ = errno;
     }
     file_ = nullptr;
     if (failed_) {
-        throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(error_));
+        Discard();
+        Fail("write", path_, error_);
+    }
+}
+
+void TFileLineSink::Commit() {
+    Close();
+    if (failed_) {
+        Fail("write", path_, error_);
+    }
+    if (temporary_.empty()) {
+        return;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        Fail("write", path_, error);
+    }
+    temporary_.clear();
+}
+
+void TFileLineSink::Discard() {
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
     }
 }
 

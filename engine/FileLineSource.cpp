@@ -3,12 +3,30 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 
 namespace {
+
 constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+int KeepOpen(std::FILE*) {
+    return 0;
 }
+
+// The first CR or LF in [begin, end), or nullptr.
+const char* FindLineEnd(const char* begin, const char* end) {
+    const auto* lf =
+        static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+    const char* const limit = lf == nullptr ? end : lf;
+    const auto* cr =
+        static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin)));
+    return cr != nullptr ? cr : lf;
+}
+
+} // namespace
 
 TFileLineSource::TFileLineSource(const std::string& path)
     : path_(path), file_(std::fopen(path.c_str(), "rb"), &std::fclose), buffer_(kBlockSize) {
@@ -16,6 +34,9 @@ TFileLineSource::TFileLineSource(const std::string& path)
         throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
     }
 }
+
+TFileLineSource::TFileLineSource(std::FILE* stream, std::string name)
+    : path_(std::move(name)), file_(stream, &KeepOpen), buffer_(kBlockSize) {}
 
 bool TFileLineSource::Refill() {
     if (eof_) {
@@ -30,6 +51,12 @@ bool TFileLineSource::Refill() {
     }
     begin_ = 0;
     end_ = read;
+    if (!started_) {
+        started_ = true;
+        if (std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
+            begin_ = kByteOrderMark.size();
+        }
+    }
     return read > 0;
 }
 
@@ -37,19 +64,28 @@ bool TFileLineSource::ReadLine(std::string& line) {
     line.clear();
     bool any = false;
     while (begin_ < end_ || Refill()) {
+        if (begin_ == end_) {
+            continue;
+        }
+        if (afterCr_) {
+            afterCr_ = false;
+            if (buffer_[begin_] == '\n') {
+                ++begin_;
+                continue;
+            }
+        }
         any = true;
-        const char* start = buffer_.data() + begin_;
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-        if (lf == nullptr) {
-            line.append(start, end_ - begin_);
+        const char* const start = buffer_.data() + begin_;
+        const char* const stop = buffer_.data() + end_;
+        const char* const lineEnd = FindLineEnd(start, stop);
+        if (lineEnd == nullptr) {
+            line.append(start, stop);
             begin_ = end_;
             continue;
         }
-        line.append(start, static_cast<std::size_t>(lf - start));
-        begin_ += static_cast<std::size_t>(lf - start) + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+        line.append(start, lineEnd);
+        begin_ += static_cast<std::size_t>(lineEnd - start) + 1;
+        afterCr_ = *lineEnd == '\r';
         return true;
     }
     return any;

@@ -129,7 +129,8 @@ void TPartsTable::ScanBomLine(const TFieldList& fields) {
     // A short line is refused before the table is touched.
     if (fields.Count() < kLineFields) {
         throw std::out_of_range("the line has " + std::to_string(fields.Count()) +
-                                " fields; every line of a bill of materials needs at least " +
+                                (fields.Count() == 1 ? " field" : " fields") +
+                                "; every line of a bill of materials needs at least " +
                                 std::to_string(kLineFields));
     }
     const std::string_view designator =
@@ -229,6 +230,7 @@ void TPartsTable::ScanTail(std::string_view line, const std::uint64_t* knownHash
     fields_.Clear();
     const std::string_view tail = line.substr(SplitFirstField(line, fields_));
     if (tail.empty()) {
+        fields_.Clear();
         SplitCommaText(line, fields_);
         ScanBomLine(fields_);
         return;

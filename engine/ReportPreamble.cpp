@@ -1,5 +1,7 @@
 #include "engine/ReportPreamble.h"
 
+#include "engine/CsvText.h"
+
 namespace engine {
 
 std::string TitleLine(std::string_view topSheetName) {
@@ -15,7 +17,7 @@ std::string TitleUnderline(std::string_view topSheetName) {
 void WritePreamble(ILineSink* text, ILineSink* csv, std::string_view topSheetName,
                    const TDateTimeSource& now) {
     if (csv != nullptr) {
-        csv->WriteLine(TitleLine(topSheetName));
+        csv->WriteLine(CsvPreambleLine(TitleLine(topSheetName)));
     }
     if (text != nullptr) {
         text->WriteLine(TitleLine(topSheetName));
@@ -25,7 +27,7 @@ void WritePreamble(ILineSink* text, ILineSink* csv, std::string_view topSheetNam
         text->WriteLine("");
     }
     if (csv != nullptr) {
-        csv->WriteLine(now());
+        csv->WriteLine(CsvPreambleLine(now()));
     }
 }
 

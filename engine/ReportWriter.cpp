@@ -1,5 +1,6 @@
 #include "engine/ReportWriter.h"
 
+#include "engine/CsvText.h"
 #include "host/Rt_util.h"
 
 #include <climits>
@@ -45,17 +46,6 @@ std::string AllDesignators(const TDesignatorList& list, bool compressed) {
         }
     } while (cursor > 0);
     return all;
-}
-
-void AppendQuoted(std::string& record, std::string_view value) {
-    record += '"';
-    for (std::size_t quote; (quote = value.find('"')) != std::string_view::npos;) {
-        record.append(value.substr(0, quote + 1));
-        record += '"'; // a doubled quote keeps the file parsable
-        value.remove_prefix(quote + 1);
-    }
-    record.append(value);
-    record += '"';
 }
 
 } // namespace

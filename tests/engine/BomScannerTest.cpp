@@ -48,6 +48,8 @@ TEST(BomScanner, FirstBadLineEndsTheScanAndIsNamed) {
         {{header, testing_support::ComponentLine("R1", "1k"), "R2,1k,,"}, 3, "has 3 fields"},
         {{header, "", testing_support::ComponentLine("R1", "1k")}, 2, "has 0 fields"},
         {{header, headerAgain}, 2, "\"Qty\" is not a quantity"},
+        {{header, "R1"}, 2, "the line has 1 field;"},
+        {{"Designator"}, 1, "the line has 1 field;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failingLine);
@@ -60,6 +62,34 @@ TEST(BomScanner, FirstBadLineEndsTheScanAndIsNamed) {
             EXPECT_EQ(e.LineNumber(), c.failingLine);
             EXPECT_NE(std::string(e.what()).find(c.reasonPart), std::string::npos) << e.what();
         }
+    }
+}
+
+// Memory runs out on input that is no bill of materials (one endless line): the failure must
+// name the line like any other, not escape as a bare std::bad_alloc.
+TEST(BomScanner, RunningOutOfMemoryNamesTheLine) {
+    class ExhaustingSource : public ListSource {
+    public:
+        using ListSource::ListSource;
+        bool ReadLine(std::string& line) override {
+            if (++calls_ == 3) {
+                throw std::bad_alloc();
+            }
+            return ListSource::ReadLine(line);
+        }
+
+    private:
+        int calls_ = 0;
+    };
+    ExhaustingSource source(
+        {testing_support::HeaderLine(), testing_support::ComponentLine("R1", "1k"), "never read"});
+    engine::TPartsTable table;
+    try {
+        engine::ScanBom(source, table);
+        FAIL() << "no error";
+    } catch (const engine::TBomScanError& e) {
+        EXPECT_EQ(e.LineNumber(), 3u);
+        EXPECT_NE(std::string(e.what()).find("not enough memory"), std::string::npos) << e.what();
     }
 }
 

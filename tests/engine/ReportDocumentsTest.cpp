@@ -1,3 +1,4 @@
+#include "engine/CsvText.h"
 #include "engine/ReportContents.h"
 #include "engine/ReportPreamble.h"
 #include "engine/SortOrder.h"
@@ -38,6 +39,30 @@ TEST(ReportPreamble, WritesBothDocumentsInOrder) {
     StringLineSink only;
     engine::WritePreamble(nullptr, &only, "x", Ticks());
     EXPECT_EQ(only.text, "Compressed Designator Parts Report: x\r\nT1\r\n");
+}
+
+TEST(ReportPreamble, CsvTitleAndDateLinesAreQuotedOnlyWhenTheyWouldNotReadBack) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Compressed Designator Parts Report: top.sch",
+         "Compressed Designator Parts Report: top.sch"},
+        {"12/12/26 20:23:28", "12/12/26 20:23:28"},
+        {"\xb5 8-bit 'single'", "\xb5 8-bit 'single'"},
+        {"Board, rev B", "\"Board, rev B\""},
+        {"a \"b\"", "\"a \"\"b\"\"\""},
+        {"cr\rlf\n", "\"cr\rlf\n\""},
+    };
+    for (const auto& [text, line] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(engine::CsvPreambleLine(text), line);
+    }
+    // Through the preamble: the text report keeps the title as it is.
+    StringLineSink text;
+    StringLineSink csv;
+    engine::WritePreamble(&text, &csv, "Board, rev B",
+                          [] { return std::string("12. Dez, 20:00"); });
+    EXPECT_EQ(csv.text,
+              "\"Compressed Designator Parts Report: Board, rev B\"\r\n\"12. Dez, 20:00\"\r\n");
+    EXPECT_EQ(text.text.substr(0, 50), "Compressed Designator Parts Report: Board, rev B\r\n");
 }
 
 struct Contents {

@@ -15,15 +15,19 @@ Reads a bill of materials (comma text: a header line, then one line per componen
 at least 28 fields: designator, part type, part fields 1-16, description, footprint,
 library fields 1-8), groups the components whose 27 text fields agree, counts them,
 lists their designators and writes a fixed-column text report and/or a comma-separated
-file. Every written line ends in CR LF; bytes pass through unchanged.
+file. BOMFILE "-" reads standard input. Lines may end in LF, CR LF or a lone CR; a UTF-8
+byte-order mark at the start is skipped. Every written line ends in CR LF; bytes pass
+through unchanged.
 
 Options:
   --fields "Name1,Name2,..."  the output columns, in order, by field name (see below);
-                              default none, which writes only the preamble and the
-                              line "Warning - No output columns were selected"
+                              default "Part Type,Description,Quantity,Footprint,
+                              Designator List" (with --settings: the file's columns);
+                              --fields "" selects none, which writes only the preamble
+                              and the line "Warning - No output columns were selected"
   --sort NAME                 the field to sort the groups on (default "Part Field 1");
                               "Designator" sorts on the first designator read for each
-                              group; a name that is not a field sorts on "Part Field 1"
+                              group
   --separator N               character code (1..255) between the columns of the text
                               report (default 32, a blank)
   --no-compress               write every designator instead of ranges such as R1-R5
@@ -32,7 +36,7 @@ Options:
   --csv OUTFILE               write the comma-separated file to OUTFILE ("-": standard
                               output)
   --title NAME                the name in the report titles (default: BOMFILE's name
-                              without its folders)
+                              without its folders; "standard input" for "-")
   --settings FILE.pls         take the output columns, sort field, separator, switches and
                               text file name from a settings file saved by the parameters
                               dialog; the options above override it where given. The text
@@ -43,18 +47,39 @@ Options:
                               a text file). A file that cannot be loaded is a problem (1);
                               its warnings go to standard error.
   -h, --help                  show this help
+  --version                   show the program's version
+  --                          end of the options: what follows is the bill of materials
 
 Without --text and --csv the text report goes to standard output.
+
+Your files are safe: an output that is the same file as the bill of materials, the
+settings file or the other output (also through links, ".." or another path) is a usage
+error and nothing is written. Each report is written to a temporary file beside it and
+moved over the old one only when every output of the run is complete; a run that fails
+replaces no file and leaves no temporary file behind.
 
 Field names (exact, case-sensitive): Part Type, Description, Quantity, Footprint,
 Designator List (also Designator), Part Field 1 .. Part Field 16,
 Library Field 1 .. Library Field 8.
 
 Exit status: 0 on success; 1 when the processing reports a problem (the reason goes to
-standard error): a bill of materials that cannot be read writes no output file, no
-output columns writes the preamble and the warning line, a row that cannot be written
-leaves the other rows; 2 on a usage error.
+standard error): a bill of materials that cannot be read (or has no header line) writes
+no output file, no output columns writes the preamble and the warning line, a row that
+cannot be written leaves the other rows; 2 on a usage error.
 )";
+
+// The names that `GetFieldColumn` resolves: the column list's and the sort list's.
+bool IsFieldName(std::string_view name) {
+    if (name == engine::kDesignatorSortName) {
+        return true;
+    }
+    for (const auto& field : engine::kFieldCatalogue) {
+        if (field.columnName == name) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::vector<std::string> ParseFieldList(std::string_view text) {
     std::vector<std::string> fields;
@@ -69,11 +94,7 @@ std::vector<std::string> ParseFieldList(std::string_view text) {
         if (name.empty()) {
             throw TUsageError("--fields holds an empty field name: \"" + std::string(text) + "\"");
         }
-        bool known = name == engine::kDesignatorSortName;
-        for (const auto& field : engine::kFieldCatalogue) {
-            known = known || field.columnName == name;
-        }
-        if (!known) {
+        if (!IsFieldName(name)) {
             throw TUsageError("--fields: \"" + name +
                               "\" is not a field name (see partslist --help)");
         }
@@ -83,6 +104,21 @@ std::vector<std::string> ParseFieldList(std::string_view text) {
         }
         start = comma + 1;
     }
+}
+
+// A mistyped sort name must not quietly sort on another field: the run's fallback to
+// "Part Field 1" is for settings files, which cannot ask back.
+std::string ParseSortField(std::string_view text) {
+    if (IsFieldName(text)) {
+        return std::string(text);
+    }
+    std::string names;
+    for (const auto& field : engine::kFieldCatalogue) {
+        names += names.empty() ? "" : ", ";
+        names += field.sortName;
+    }
+    throw TUsageError("--sort: \"" + std::string(text) +
+                      "\" is not a field name; the fields to sort on are: " + names);
 }
 
 std::uint8_t ParseSeparator(std::string_view text) {
@@ -97,6 +133,9 @@ std::uint8_t ParseSeparator(std::string_view text) {
 }
 
 std::string BaseName(std::string_view path) {
+    if (path == kStandardStream) {
+        return "standard input";
+    }
     const std::size_t slash = path.find_last_of('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
@@ -113,11 +152,12 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
     options.parameters.AvailableFields.clear();
     std::optional<std::string> title;
     bool haveBom = false;
+    bool optionsEnded = false;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::optional<std::string_view> inlineValue;
-        if (arg.starts_with("--")) {
+        if (!optionsEnded && arg.starts_with("--")) {
             if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
                 inlineValue = arg.substr(eq + 1);
                 arg = arg.substr(0, eq);
@@ -138,13 +178,27 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
             }
         };
 
-        if (arg == "-h" || arg == "--help") {
+        if (optionsEnded || arg == kStandardStream || !arg.starts_with("-")) {
+            if (haveBom) {
+                throw TUsageError("one bill-of-materials file only, not also \"" +
+                                  std::string(arg) + "\"");
+            }
+            options.bomFile = std::string(arg);
+            haveBom = true;
+        } else if (arg == "--") {
+            flag();
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            flag();
             options.help = true;
+        } else if (arg == "--version") {
+            flag();
+            options.version = true;
         } else if (arg == "--fields") {
             options.parameters.IncludedFields = ParseFieldList(value());
             options.explicitFields = true;
         } else if (arg == "--sort") {
-            options.parameters.SortField = std::string(value());
+            options.parameters.SortField = ParseSortField(value());
             options.explicitSort = true;
         } else if (arg == "--separator") {
             options.parameters.Separator = ParseSeparator(value());
@@ -164,17 +218,11 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.settingsFile = std::string(value());
         } else if (arg == "--title") {
             title = std::string(value());
-        } else if (arg.size() > 1 && arg.starts_with("-")) {
-            throw TUsageError("unknown option " + std::string(arg));
-        } else if (haveBom) {
-            throw TUsageError("one bill-of-materials file only, not also \"" + std::string(arg) +
-                              "\"");
         } else {
-            options.bomFile = std::string(arg);
-            haveBom = true;
+            throw TUsageError("unknown option " + std::string(arg));
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
     if (!haveBom) {
@@ -183,13 +231,21 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
     if (options.parameters.SortField.empty()) {
         options.parameters.SortField = kDefaultSortField;
     }
+    if (!options.explicitFields && !options.settingsFile) {
+        options.parameters.IncludedFields.assign(kDefaultToolFields.begin(),
+                                                 kDefaultToolFields.end());
+    }
     if (!options.textFile && !options.csvFile && !options.settingsFile) {
-        options.textFile = "-";
+        options.textFile = std::string(kStandardStream);
     }
     options.parameters.GenerateText = options.textFile.has_value();
     options.parameters.GenerateCSV = options.csvFile.has_value();
     options.title = Rt_util::ShortString(title ? *title : BaseName(options.bomFile));
     return options;
+}
+
+std::string VersionText() {
+    return std::string("partslist ") + PARTSLIST_VERSION + "\n";
 }
 
 } // namespace cli

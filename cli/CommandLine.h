@@ -2,6 +2,7 @@
 
 #include "settings/VxPartsListParameters.h"
 
+#include <array>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -16,9 +17,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The name that stands for standard input (as BOMFILE) or standard output (as a report).
+inline constexpr std::string_view kStandardStream = "-";
+
+/// The output columns when neither --fields nor a settings file chooses them.
+inline constexpr std::array<std::string_view, 5> kDefaultToolFields = {
+    "Part Type", "Description", "Quantity", "Footprint", "Designator List"};
+
 /// What the command line asks for.
 struct TToolOptions {
     bool help = false;
+    bool version = false;
+    /// The bill of materials' file name; `kStandardStream` for standard input.
     std::string bomFile;
     /// Columns, sort field, separator and switches; GenerateText and GenerateCSV follow the
     /// documents asked for. With a settings file these are the options' own values, which
@@ -37,9 +47,14 @@ struct TToolOptions {
 /// The tool's help text.
 std::string_view HelpText();
 
+/// The tool's name and version, one line.
+std::string VersionText();
+
 /// Reads the arguments (without the program name). Throws TUsageError for an unknown option,
-/// a missing value, an unknown field name, a separator outside 1..255, or not exactly one
-/// bill-of-materials file. Without --text and --csv the text report goes to standard output.
+/// a missing value, an unknown field name (in --fields or --sort), a separator outside
+/// 1..255, or not exactly one bill-of-materials file. "--" ends the options. Without --text
+/// and --csv the text report goes to standard output; without --fields and --settings the
+/// columns are `kDefaultToolFields`.
 TToolOptions ParseCommandLine(std::span<const std::string_view> args);
 
 } // namespace cli

@@ -1,5 +1,6 @@
 #include "cli/PartsListTool.h"
 
+#include "cli/FileIdentity.h"
 #include "engine/BomScanner.h"
 #include "engine/FileLineSink.h"
 #include "engine/FileLineSource.h"
@@ -12,8 +13,14 @@
 #include "settings/PartsListParametersModel.h"
 #include "settings/SettingsFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cli {
 
@@ -23,10 +30,71 @@ std::unique_ptr<engine::TFileLineSink> OpenSink(const std::optional<std::string>
     if (!path) {
         return nullptr;
     }
-    if (*path == "-") {
+    if (*path == kStandardStream) {
         return std::make_unique<engine::TFileLineSink>(stdout, "standard output");
     }
     return std::make_unique<engine::TFileLineSink>(*path);
+}
+
+std::unique_ptr<engine::TFileLineSource> OpenSource(const std::string& path) {
+    if (path == kStandardStream) {
+        return std::make_unique<engine::TFileLineSource>(stdin, "standard input");
+    }
+    return std::make_unique<engine::TFileLineSource>(path);
+}
+
+std::string BomName(const TToolOptions& options) {
+    return options.bomFile == kStandardStream ? "standard input" : options.bomFile;
+}
+
+// Why a settings file cannot be read at all; empty when it can be opened.
+std::string WhyUnreadable(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::strerror(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "it is a folder";
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "it is not a regular file";
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    return {};
+}
+
+// A report written over one of the run's inputs, or over the other report, would destroy
+// it; the user surely meant two files.
+void CheckDistinctFiles(const TToolOptions& options) {
+    struct TNamedFile {
+        const char* role;
+        std::string name;
+        TFileIdentity identity;
+    };
+    std::vector<TNamedFile> files;
+    const auto add = [&files](const char* role, const std::optional<std::string>& name,
+                              bool isOutput) {
+        if (!name || (isOutput && *name == kStandardStream)) {
+            return;
+        }
+        TNamedFile file{role, *name, TFileIdentity::Of(*name)};
+        for (const TNamedFile& earlier : files) {
+            if (isOutput && file.identity.SameFileAs(earlier.identity)) {
+                throw TUsageError(std::string(role) + " \"" + file.name +
+                                  "\" is the same file as " + earlier.role + " \"" + earlier.name +
+                                  "\"; nothing was written");
+            }
+        }
+        files.push_back(std::move(file));
+    };
+    add("the bill of materials", options.bomFile, false);
+    add("the settings file", options.settingsFile, false);
+    add("the text report", options.textFile, true);
+    add("the comma-separated file", options.csvFile, true);
 }
 
 // The options with a settings file applied: the file gives the parameters, and every option
@@ -43,7 +111,11 @@ bool ApplySettingsFile(TToolOptions& options, std::ostream& errors) {
     const bool loaded = ReadParametersFromFile(model, *options.settingsFile);
     minihost::SetUserMessageHandler(previous);
     if (!loaded) {
-        errors << "Error - the settings file " << *options.settingsFile << " could not be loaded\n";
+        const std::string why = WhyUnreadable(*options.settingsFile);
+        errors << "Error - the settings file " << *options.settingsFile << " could not be loaded: "
+               << (why.empty() ? "it holds values that are not valid (see the warnings above)"
+                               : why)
+               << "\n";
         return false;
     }
     TVxPartsListParameters fromFile = FillParameters(model);
@@ -61,7 +133,8 @@ bool ApplySettingsFile(TToolOptions& options, std::ostream& errors) {
     p.PrintHeaders = p.PrintHeaders && fromFile.PrintHeaders;
     p.FileName = fromFile.FileName;
     if (!options.textFile && fromFile.GenerateText) {
-        options.textFile = fromFile.FileName.empty() ? "-" : fromFile.FileName;
+        options.textFile =
+            fromFile.FileName.empty() ? std::string(kStandardStream) : fromFile.FileName;
     }
     if (!options.csvFile && fromFile.GenerateCSV && !fromFile.FileName.empty()) {
         options.csvFile = Rt_util::ForceFileNameExtension(fromFile.FileName, "CSV");
@@ -79,16 +152,22 @@ int RunPartsList(const TToolOptions& given, std::ostream& errors,
     if (options.settingsFile && !ApplySettingsFile(options, errors)) {
         return 1;
     }
+    CheckDistinctFiles(options);
     const TVxPartsListParameters& p = options.parameters;
     engine::TPartsTable table;
     try {
-        engine::TFileLineSource source(options.bomFile);
-        engine::ScanBom(source, table);
+        const auto source = OpenSource(options.bomFile);
+        engine::ScanBom(*source, table);
     } catch (const engine::TBomScanError& e) {
-        errors << "Error - " << options.bomFile << ", " << e.what() << "\n";
+        errors << "Error - " << BomName(options) << ", " << e.what() << "\n";
         return 1;
     } catch (const std::exception& e) {
         errors << "Error - " << e.what() << "\n";
+        return 1;
+    }
+    if (table.RowCount() == 0) {
+        errors << "Error - " << BomName(options)
+               << ": the file is empty; a bill of materials starts with a header line\n";
         return 1;
     }
 
@@ -104,11 +183,16 @@ int RunPartsList(const TToolOptions& given, std::ostream& errors,
         engine::TReportWriter writer(table, output, log);
         engine::WriteReportContents(writer, output, order, text.get(), csv.get(),
                                     {p.Separator, p.CompressedDesignators, p.PrintHeaders}, log);
-        if (text) {
-            text->Close();
+        // Nothing replaces an existing file before both reports are complete.
+        for (engine::TFileLineSink* sink : {text.get(), csv.get()}) {
+            if (sink != nullptr) {
+                sink->Close();
+            }
         }
-        if (csv) {
-            csv->Close();
+        for (engine::TFileLineSink* sink : {text.get(), csv.get()}) {
+            if (sink != nullptr) {
+                sink->Commit();
+            }
         }
     } catch (const std::exception& e) {
         errors << "Error - " << e.what() << "\n";

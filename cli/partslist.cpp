@@ -14,9 +14,16 @@ int main(int argc, char** argv) {
             std::cout << cli::HelpText();
             return 0;
         }
+        if (options.version) {
+            std::cout << cli::VersionText();
+            return 0;
+        }
         return cli::RunPartsList(options, std::cerr, engine::LocalDateTimeText);
     } catch (const cli::TUsageError& e) {
         std::cerr << "partslist: " << e.what() << "\nTry 'partslist --help'.\n";
         return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "partslist: " << e.what() << "\n";
+        return 1;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +19,8 @@ namespace IniFiles {
 /// to no section. Reading a file that does not exist gives the defaults; a file that is not INI
 /// text is read as far as it makes sense (lines that are neither a section nor a key, such as ';'
 /// comments, are kept and passed over). Lines end in CR LF or LF when read and in CR LF when
-/// written; bytes are not translated. The file is read once, in the constructor: each write
-/// replaces the whole file with this object's contents.
+/// written; bytes are not translated. The file is read once, in the constructor: each write (or
+/// each batch of writes, see `Update`) replaces the whole file with this object's contents.
 class TIniFile {
 public:
     /// Reads the file if it exists; throws std::runtime_error naming the file when it exists
@@ -47,19 +48,27 @@ public:
     /// `fallback` when missing or neither.
     bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
-    /// Sets a value and writes the file at once, through a temporary file in the same folder
-    /// renamed over it, so the file is never left half written. Throws std::runtime_error
-    /// naming the file when it cannot be written, and std::invalid_argument naming it when a
-    /// name or the value would not keep to its line: a section name with ']' or a line break,
-    /// a key that is empty, starts with ';' or '[', or has '=' or a line break, a value with a
-    /// line break.
+    /// Sets a value and writes the file at once (inside `Update`, when the batch ends), through
+    /// a temporary file in the same folder renamed over it, so the file is never left half
+    /// written. Throws std::runtime_error naming the file when it cannot be written, and
+    /// std::invalid_argument naming it when a name or the value would not keep to its line: a
+    /// section name with ']' or a line break, a key that is empty, starts with ';' or '[', or
+    /// has '=' or a line break, a value with a line break.
     /// After a throw, both the file and this object are as they were.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, long value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
     /// Removes every section of that name with all its lines, and writes the file (unless
-    /// there was no such section).
+    /// there was no such section) as WriteString does.
     void EraseSection(std::string_view section);
+
+    /// Makes the changes of `changes` as one: while it runs, WriteString, WriteInteger,
+    /// WriteBool and EraseSection change only this object (reads see what they changed), and
+    /// afterwards the file is replaced once with the result, unless nothing was changed. When
+    /// `changes` or that final write throws, both the file and this object are as they were
+    /// before the call, and the exception goes on. An Update inside another joins it: its
+    /// changes are written with the outer ones, and a throw from it undoes only its own.
+    void Update(const std::function<void(TIniFile&)>& changes);
 
     struct TContents;
 

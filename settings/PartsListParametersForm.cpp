@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
 
@@ -145,6 +146,7 @@ TFormPartsListParameters::TFormPartsListParameters(QWidget* parent) : TOKRightDl
         box->setStyleSheet(kGroupBoxStyle);
     }
     ConnectControls();
+    // The lists' viewports are among the children: a list's mouse events arrive there.
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
@@ -285,11 +287,6 @@ void TFormPartsListParameters::ConnectControls() {
             model_.SetIncludedFocus(row);
         }
     });
-    connect(ListBoxAvailableFields, &QListWidget::itemDoubleClicked, this,
-            &TFormPartsListParameters::ListBoxAvailableFieldsDblClick);
-    connect(ListBoxIncludedFields, &QListWidget::itemDoubleClicked, this,
-            &TFormPartsListParameters::ListBoxIncludedFieldsDblClick);
-
     connect(ebFileName, &QLineEdit::textEdited, this,
             [this] { model_.FileName = ebFileName->text().toStdString(); });
     // The field's text as it shows, blanks included: "3 2" must not read as 32.
@@ -466,6 +463,33 @@ bool TFormPartsListParameters::eventFilter(QObject* watched, QEvent* event) {
             ListBoxIncludedFieldsKeyDown(static_cast<QKeyEvent*>(event)->key());
         }
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        // A click below the entries keeps the selection, as the platform's list boxes do:
+        // it is the first half of a double-click there, which must still find it.
+        for (QListWidget* list : {ListBoxAvailableFields, ListBoxIncludedFields}) {
+            if (watched == list->viewport() &&
+                list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) == nullptr) {
+                list->setFocus(Qt::MouseFocusReason);
+                return true;
+            }
+        }
+        return TOKRightDlg::eventFilter(watched, event);
+    case QEvent::MouseButtonDblClick:
+        // The lists' own double-click signal comes only from an item; the empty part below
+        // the items counts too. The event stops here: passed on, it would act as a press and
+        // select whichever entry the move has brought under the pointer.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            if (watched == ListBoxAvailableFields->viewport()) {
+                ListBoxAvailableFieldsDblClick();
+                return true;
+            }
+            if (watched == ListBoxIncludedFields->viewport()) {
+                ListBoxIncludedFieldsDblClick();
+                return true;
+            }
+        }
+        return TOKRightDlg::eventFilter(watched, event);
     case QEvent::QueryWhatsThis:
         event->accept();
         return true;

@@ -59,7 +59,10 @@ public slots:
     void btnReadSettingsClick();
     /// The user changed the Included list's selection.
     void ListBoxIncludedFieldsClick();
+    /// A left double-click anywhere in the Available list, on an entry or below them: adds
+    /// the selected fields.
     void ListBoxAvailableFieldsDblClick();
+    /// A left double-click anywhere in the Included list: removes the selected fields.
     void ListBoxIncludedFieldsDblClick();
     /// Insert adds the selected fields; every key goes on to the list afterwards.
     void ListBoxAvailableFieldsKeyDown(int key);

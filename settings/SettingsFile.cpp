@@ -68,9 +68,12 @@ bool IsFalse(const std::string& value) {
     return Rt_util::UpperCase(value) == "FALSE";
 }
 
-bool IsSeparatorCode(const std::string& text) {
+std::optional<long> SeparatorCode(const std::string& text) {
     const std::optional<long> number = ParseDecimal(text);
-    return number && *number >= 1 && *number <= 255;
+    if (!number || *number < 1 || *number > 255) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 void EmptyIncludedList(TPartsListParametersModel& form) {
@@ -130,13 +133,13 @@ std::string ReadForm(TPartsListParametersModel& form, const std::string& fileNam
     form.SetSortIndex(static_cast<int>(
         sortAt.value_or(*Find(form.SortNames(), std::string_view(kDefaultSortField)))));
 
-    std::string separator =
-        ini.ReadString(kMiscellaneousSection, kSeparatorKey, kDefaultSeparatorText);
-    const bool separatorValid = IsSeparatorCode(separator);
-    if (!separatorValid) {
-        separator = kDefaultSeparatorText;
-    }
-    form.SeparatorText = separator;
+    // The form's separator field holds three digits: "0032" as written would lose its last
+    // one and silently become 3, so a valid code goes in as its plain number.
+    const std::optional<long> separator =
+        SeparatorCode(ini.ReadString(kMiscellaneousSection, kSeparatorKey, kDefaultSeparatorText));
+    const bool separatorValid = separator.has_value();
+    form.SeparatorText =
+        separatorValid ? std::to_string(*separator) : std::string(kDefaultSeparatorText);
 
     std::string warning;
     if (!includedValid) {
@@ -163,6 +166,24 @@ void WriteList(IniFiles::TIniFile& ini, std::string_view section,
     }
 }
 
+void WriteForm(IniFiles::TIniFile& ini, const TPartsListParametersModel& form) {
+    WriteList(ini, kAvailableSection, form.Available());
+    WriteList(ini, kIncludedSection, form.Included());
+
+    ini.EraseSection(kOutputSection);
+    ini.WriteString(kOutputSection, kFileNameKey, form.FileName);
+    for (const TSwitch& option : kSwitches) {
+        ini.WriteString(kOutputSection, option.key, form.*option.value ? "True" : "False");
+    }
+
+    ini.EraseSection(kMiscellaneousSection);
+    const int sortIndex = form.SortIndex();
+    ini.WriteString(kMiscellaneousSection, kSortKey,
+                    sortIndex < 0 ? std::string()
+                                  : form.SortNames()[static_cast<std::size_t>(sortIndex)]);
+    ini.WriteString(kMiscellaneousSection, kSeparatorKey, form.SeparatorText);
+}
+
 } // namespace
 
 bool ReadParametersFromFile(TPartsListParametersModel& form, const std::string& fileName) {
@@ -186,22 +207,8 @@ bool ReadParametersFromFile(TPartsListParametersModel& form, const std::string& 
 void SaveParametersToFile(const TPartsListParametersModel& form, const std::string& fileName) {
     try {
         IniFiles::TIniFile ini(fileName);
-        WriteList(ini, kAvailableSection, form.Available());
-        WriteList(ini, kIncludedSection, form.Included());
-
-        ini.EraseSection(kOutputSection);
-        ini.WriteString(kOutputSection, kFileNameKey, form.FileName);
-        for (const TSwitch& option : kSwitches) {
-            ini.WriteString(kOutputSection, option.key, form.*option.value ? "True" : "False");
-        }
-
-        ini.EraseSection(kMiscellaneousSection);
-        const int sortIndex = form.SortIndex();
-        ini.WriteString(kMiscellaneousSection, kSortKey,
-                        sortIndex < 0 ? std::string()
-                                      : form.SortNames()[static_cast<std::size_t>(sortIndex)]);
-        ini.WriteString(kMiscellaneousSection, kSeparatorKey, form.SeparatorText);
+        ini.Update([&form](IniFiles::TIniFile& batch) { WriteForm(batch, form); });
     } catch (const std::exception&) {
-        // Saving is a convenience: a file that cannot be written is left as far as it got.
+        // Saving is a convenience: a file that cannot be written keeps what it held before.
     }
 }

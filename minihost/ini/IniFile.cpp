@@ -7,6 +7,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -264,6 +265,9 @@ struct TIniFile::TContents {
     std::string path;
     bool byteOrderMark = false;
     TLines lines;
+    // Inside Update, changes wait in `lines` for the one write at the end of the batch.
+    bool batching = false;
+    bool changedInBatch = false;
 };
 
 namespace {
@@ -297,6 +301,17 @@ void Save(const TIniFile::TContents& contents, const TLines& lines) {
         bytes += "\r\n";
     }
     ReplaceFile(contents.path, bytes);
+}
+
+// Outside a batch, the lines take their place only once the file holds them, so that a failed
+// write leaves the object as the file is; inside one, the end of the batch writes them.
+void Commit(TIniFile::TContents& contents, TLines lines) {
+    if (contents.batching) {
+        contents.changedInBatch = true;
+    } else {
+        Save(contents, lines);
+    }
+    contents.lines = std::move(lines);
 }
 
 } // namespace
@@ -419,8 +434,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(end),
                      ParseLine(std::move(keyLine)));
     }
-    Save(*contents_, lines);
-    contents_->lines = std::move(lines);
+    Commit(*contents_, std::move(lines));
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, long value) {
@@ -449,8 +463,30 @@ void TIniFile::EraseSection(std::string_view section) {
     if (!erased) {
         return;
     }
-    Save(*contents_, lines);
-    contents_->lines = std::move(lines);
+    Commit(*contents_, std::move(lines));
+}
+
+void TIniFile::Update(const std::function<void(TIniFile&)>& changes) {
+    TContents& contents = *contents_;
+    TLines before = contents.lines;
+    const bool outermost = !contents.batching;
+    const bool changedBefore = contents.changedInBatch;
+    contents.batching = true;
+    try {
+        changes(*this);
+        if (outermost && contents.changedInBatch) {
+            Save(contents, contents.lines);
+        }
+    } catch (...) {
+        contents.lines = std::move(before);
+        contents.changedInBatch = changedBefore;
+        contents.batching = !outermost;
+        throw;
+    }
+    if (outermost) {
+        contents.batching = false;
+        contents.changedInBatch = false;
+    }
 }
 
 } // namespace IniFiles

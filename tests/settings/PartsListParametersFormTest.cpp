@@ -288,16 +288,79 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"InsertInTheIncludedList", false, Qt::Key_Insert, {"Part Type", "Footprint"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each double-click moves its field once, and the entry that takes its place under the
+// pointer is not selected by it.
 TEST_F(ParametersForm, DoubleClicksMoveTheFieldToTheOtherList) {
     DoubleClick(Available(), 2);
     EXPECT_EQ(form.Model().Included(), Names{"Quantity"});
+    EXPECT_TRUE(SelectedAvailable(form.Model()).empty());
     DoubleClick(Available(), 0);
     EXPECT_EQ(form.Model().Included(), (Names{"Quantity", "Part Type"}));
     DoubleClick(Included(), 0);
     EXPECT_EQ(form.Model().Included(), Names{"Part Type"});
     EXPECT_EQ(form.Model().Available(), CatalogueWithout({"Part Type"}));
+    EXPECT_TRUE(SelectedIncluded(form.Model()).empty());
+    EXPECT_TRUE(SelectedAvailable(form.Model()).empty());
     ExpectListsShowTheModel();
 }
+
+struct EmptyPartCase {
+    const char* name;
+    bool inAvailableList;
+    Names included;
+    const char* selected;
+    Names includedAfter;
+};
+
+void PrintTo(const EmptyPartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ParametersFormEmptyPart : public ParametersForm,
+                                public ::testing::WithParamInterface<EmptyPartCase> {};
+
+// The lists are kept short, so that there is room below their entries.
+TEST_P(ParametersFormEmptyPart, DoubleClickBelowTheEntriesMovesTheSelection) {
+    const EmptyPartCase& c = GetParam();
+    Include(form.Model(), c.included);
+    if (c.inAvailableList) {
+        form.Model().SetAvailableSelected(AvailableIndex(form.Model(), c.selected), true);
+    } else {
+        const auto at = std::find(c.included.begin(), c.included.end(), c.selected);
+        form.Model().SetIncludedSelected(static_cast<std::size_t>(at - c.included.begin()), true);
+    }
+    form.Refresh();
+
+    QListWidget* list = c.inAvailableList ? Available() : Included();
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    const QPoint below(last.center().x(), last.bottom() + last.height());
+    ASSERT_TRUE(list->viewport()->rect().contains(below));
+    ASSERT_EQ(list->itemAt(below), nullptr);
+    // A double-click arrives as a click, then the double-click; the click must leave the
+    // selection for it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+
+    EXPECT_EQ(form.Model().Included(), c.includedAfter);
+    ExpectListsShowTheModel();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParametersForm, ParametersFormEmptyPart,
+    ::testing::Values(
+        EmptyPartCase{"AvailableListAdds", true,
+                      CatalogueWithout({"Part Type", "Quantity", "Footprint"}), "Quantity",
+                      [] {
+                          Names after = CatalogueWithout({"Part Type", "Quantity", "Footprint"});
+                          after.push_back("Quantity");
+                          return after;
+                      }()},
+        EmptyPartCase{"IncludedListRemoves",
+                      false,
+                      {"Part Type", "Quantity", "Footprint"},
+                      "Quantity",
+                      {"Part Type", "Footprint"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParametersForm, AllAndAddIncludeEveryField) {
     Click("SelectAll");
@@ -437,6 +500,20 @@ TEST_F(ParametersForm, SaveAndLoadUseTheChosenFile) {
     chosen.clear();
     Click("btnReadSettings"); // cancelled
     EXPECT_EQ(form.Model().Included(), (Names{"Quantity", "Part Type"}));
+}
+
+TEST_F(ParametersForm, ALoadedSeparatorWithLeadingZerosKeepsItsValue) {
+    const TScratchFolder folder;
+    const TShownMessages shown;
+    TPartsListParametersModel saved;
+    saved.SeparatorText = "0032";
+    SaveParametersToFile(saved, folder.File("Zeros.pls"));
+
+    EXPECT_TRUE(form.ReadParametersFromFile(folder.File("Zeros.pls")));
+    EXPECT_TRUE(shown.warnings.empty());
+    EXPECT_EQ(Control<QLineEdit>("edtColumnSeparator")->displayText(), "32 ");
+    form.accept();
+    EXPECT_EQ(FillParameters(form.Model()).Separator, 32);
 }
 
 TEST_F(ParametersForm, AFailedLoadShowsWhatWasSet) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -177,6 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{.name = "Separator255",
                  .file = Lists({}) + Miscellaneous("Separator=255\r\n"),
                  .separator = "255"},
+        ReadCase{.name = "SeparatorWithLeadingZeros",
+                 .file = Lists({}) + Miscellaneous("Separator=0032\r\n"),
+                 .separator = "32"},
+        ReadCase{.name = "SeparatorWithAPlusSign",
+                 .file = Lists({}) + Miscellaneous("Separator=+44\r\n"),
+                 .separator = "44"},
+        ReadCase{.name = "SeparatorWithMoreZerosThanALongHasDigits",
+                 .file = Lists({}) + Miscellaneous("Separator=+00000000000000000000000255\r\n"),
+                 .separator = "255"},
         ReadCase{.name = "SeparatorZero",
                  .file = Lists({}) + Miscellaneous("Separator=0\r\n"),
                  .warning = kSeparatorLine},
@@ -308,11 +318,30 @@ TEST_F(SettingsFile, WritingFailuresAreSilent) {
     SaveParametersToFile(form, folder.File("No Such Folder/Settings.pls"));
     EXPECT_FALSE(std::filesystem::exists(folder.File("No Such Folder")));
 
-    // A value that cannot stand on one line stops the save where it is.
+    // A value that cannot stand on one line stops the save before the file is made.
     form.FileName = "Two\r\nLines";
     SaveParametersToFile(form, folder.File("Stopped.pls"));
-    const IniFiles::TIniFile ini(folder.File("Stopped.pls"));
-    EXPECT_EQ(ini.ReadSections(), (Names{"AvailableFields", "IncludedFields"}));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("Stopped.pls")));
+    EXPECT_TRUE(shown.warnings.empty());
+    EXPECT_TRUE(shown.errors.empty());
+}
+
+TEST_F(SettingsFile, AFailedSaveLeavesTheOldFileByteForByte) {
+    // LF line ends, which any rewrite turns into CR LF, and another program's section.
+    const std::string old = "[Other]\nKey=Value\n\n" + ListSection("IncludedFields", {"Quantity"}) +
+                            "[Output]\nFileName=Old.txt\n";
+    const std::string file = folder.Write("Settings.pls", old);
+    TPartsListParametersModel form;
+    Include(form, {"Part Type", "Footprint"});
+    for (const char* fileName : {"Two\r\nLines", "Two\nLines", "Ends in a return\r"}) {
+        SCOPED_TRACE(testing::PrintToString(fileName));
+        form.FileName = fileName;
+        SaveParametersToFile(form, file);
+        EXPECT_EQ(ReadWholeFile(file), old);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("")),
+                            std::filesystem::directory_iterator()),
+              1);
     EXPECT_TRUE(shown.warnings.empty());
     EXPECT_TRUE(shown.errors.empty());
 }

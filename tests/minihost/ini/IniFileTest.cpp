@@ -416,4 +416,108 @@ TEST(IniFile, RewriteKeepsThePermissionsOfTheFile) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST(IniFile, ABatchWritesTheFileOnceWhenItEnds) {
+    const TempDir dir;
+    const std::string path = dir.File("batch.ini");
+    const std::string original = "[Old]\na=1\n[S]\nk=1\n";
+    WriteFile(path, original);
+    TIniFile ini(path);
+    ini.Update([&](TIniFile& batch) {
+        batch.EraseSection("Old");
+        batch.WriteString("S", "k", "2");
+        batch.WriteInteger("S", "n", 3);
+        batch.WriteBool("New", "b", true);
+        EXPECT_EQ(Visible(batch), "[S]k=2;n=3;[New]b=1;");
+        EXPECT_EQ(ReadFile(path), original);
+        EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"batch.ini"});
+    });
+    EXPECT_EQ(ReadFile(path), "[S]\r\nk=2\r\nn=3\r\n\r\n[New]\r\nb=1\r\n");
+    EXPECT_EQ(Visible(ini), Visible(TIniFile(path)));
+
+    // Once the batch is over, a write reaches the file at once again.
+    ini.WriteString("S", "k", "4");
+    EXPECT_EQ(TIniFile(path).ReadString("S", "k", ""), "4");
+
+    TIniFile(dir.File("none.ini")).Update([](TIniFile& batch) { batch.EraseSection("S"); });
+    EXPECT_FALSE(fs::exists(dir.File("none.ini")));
+}
+
+TEST(IniFile, AFailedBatchLeavesFileAndObjectAsTheyWere) {
+    const TempDir dir;
+    const std::string path = dir.File("batch.ini");
+    const std::string original = "[Old]\na=1\n[S]\nk=1\n";
+    const struct {
+        const char* name;
+        bool fileTurnsIntoFolder; // after it was read, so that only the final write fails
+        std::function<void(TIniFile&)> changes;
+        std::string reason;
+    } cases[] = {
+        {"the changes throw", false,
+         [](TIniFile& batch) {
+             batch.EraseSection("Old");
+             batch.WriteString("S", "k", "2");
+             throw std::runtime_error("stopped by the caller");
+         },
+         "stopped by the caller"},
+        {"a value is refused half-way", false,
+         [](TIniFile& batch) {
+             batch.WriteString("S", "k", "2");
+             batch.WriteString("S", "v", "two\nlines");
+         },
+         "line break"},
+        {"the final write fails", true,
+         [](TIniFile& batch) {
+             batch.EraseSection("Old");
+             batch.WriteString("S", "k", "2");
+         },
+         std::strerror(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        WriteFile(path, original);
+        TIniFile ini(path);
+        const std::string seen = Visible(ini);
+        if (c.fileTurnsIntoFolder) {
+            fs::remove(path);
+            fs::create_directories(path + "/inside");
+        }
+        try {
+            ini.Update(c.changes);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(Visible(ini), seen);
+        EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"batch.ini"});
+        if (c.fileTurnsIntoFolder) {
+            EXPECT_TRUE(fs::is_directory(path + "/inside"));
+            continue;
+        }
+        EXPECT_EQ(ReadFile(path), original);
+        // The next write is no longer held back, and carries none of the undone changes.
+        ini.WriteString("S", "after", "1");
+        EXPECT_EQ(ReadFile(path), "[Old]\r\na=1\r\n[S]\r\nk=1\r\nafter=1\r\n");
+    }
+}
+
+TEST(IniFile, ABatchInsideABatchJoinsItAndUndoesOnlyItsOwnChanges) {
+    const TempDir dir;
+    const std::string path = dir.File("batch.ini");
+    WriteFile(path, "[S]\nk=1\n");
+    TIniFile ini(path);
+    const auto refused = [](TIniFile& inner) {
+        inner.WriteString("S", "b", "2");
+        inner.WriteString("S", "c", "bad\r");
+    };
+    ini.Update([&](TIniFile& outer) {
+        outer.WriteString("S", "a", "1");
+        EXPECT_THROW(outer.Update(refused), std::invalid_argument);
+        outer.Update([](TIniFile& inner) { inner.WriteString("S", "d", "4"); });
+        EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
+    });
+    EXPECT_EQ(ReadFile(path), "[S]\r\nk=1\r\na=1\r\nd=4\r\n");
+    EXPECT_EQ(Visible(ini), Visible(TIniFile(path)));
+}
+
 } // namespace

@@ -34,8 +34,8 @@ TEST(Rt_util, StringsEqualAndSameFileName) {
     EXPECT_FALSE(Rt_util::StringsEqual("Sch", "SCH"));
     EXPECT_FALSE(Rt_util::StringsEqual("Sch", "Sch "));
     EXPECT_TRUE(Rt_util::StringsEqual("Sch", "sCH", Rt_util::TMatchKind::IgnoreCase));
-    EXPECT_TRUE(Rt_util::SameFileName("Main.SchDoc", "main.schdoc"));
-    EXPECT_FALSE(Rt_util::SameFileName("Main.SchDoc", "Main.Sch"));
+    EXPECT_TRUE(Rt_util::SameFileName("Main.sch", "main.Sch"));
+    EXPECT_FALSE(Rt_util::SameFileName("Main.sch", "Main.sc"));
 }
 
 struct ExtensionCase {

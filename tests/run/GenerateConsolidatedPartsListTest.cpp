@@ -148,7 +148,7 @@ TEST_F(GenerateCommand, ASecondCommandStartsAfresh) {
               "Error - DiZodeZeruViroze can only be run from within a schematic document."
               "Freeing local memory.\r\n");
 
-    State().Focus(Document("main.SchDoc").id);
+    State().Focus(Document("main.sch").id);
     seen = Seen{};
     AnswerResult();
     Launch("ParameterFile=" + SettingsFile());

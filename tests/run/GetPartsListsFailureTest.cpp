@@ -77,9 +77,9 @@ TEST_F(EmptyProject, AnEmptyBillOfMaterialsWithHeadersIsAFailedRow) {
         << ProgressLog().Text();
     auto contents = FolderContents();
     EXPECT_EQ(WithoutDate(contents["main.CSV"], 2),
-              "Compressed Designator Parts Report: main.SchDoc\r\nDATE\r\n");
+              "Compressed Designator Parts Report: main.sch\r\nDATE\r\n");
     EXPECT_EQ(WithoutDate(contents["main.TXT"], 3),
-              "Compressed Designator Parts Report: main.SchDoc\r\n" + std::string(47, '=') +
+              "Compressed Designator Parts Report: main.sch\r\n" + std::string(44, '=') +
                   "\r\nDATE\r\n\r\n\r\n");
 }
 

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(GetPartsLists, CompleteRunWritesBothReportsBesideTheTopSheet) {
-    State().Focus(Document("filter.SchDoc").id); // run from a sub-sheet
+    State().Focus(Document("filter.sch").id); // run from a sub-sheet
     Screen::SetCursor(Screen::crDefault);
     Run();
     EXPECT_FALSE(ProgressLog().ErrorFlag()) << ProgressLog().Text();
@@ -53,12 +53,12 @@ TEST_F(GetPartsLists, CompleteRunWritesBothReportsBesideTheTopSheet) {
     EXPECT_EQ(NewDocuments(), (std::vector<std::string>{"main.CSV", "main.TXT"}));
     auto contents = FolderContents();
     EXPECT_EQ(WithoutDate(contents["main.TXT"], 3),
-              "Compressed Designator Parts Report: main.SchDoc\r\n" + std::string(47, '=') +
+              "Compressed Designator Parts Report: main.sch\r\n" + std::string(44, '=') +
                   "\r\nDATE\r\n\r\n\r\n" + TextRow("Qty", "Part Type", "Designator") +
                   TextRow("3", "100nF", "C1-C3") + TextRow("4", "10k", "R1-R4") +
                   TextRow("1", "LM1117", "U1") + TextRow("1", "TPA3116", "U2"));
     EXPECT_EQ(WithoutDate(contents["main.CSV"], 2),
-              "Compressed Designator Parts Report: main.SchDoc\r\nDATE\r\n"
+              "Compressed Designator Parts Report: main.sch\r\nDATE\r\n"
               "\"Qty\",\"Part Type\",\"Designator\"\r\n"
               "\"3\",\"100nF\",\"C1-C3\"\r\n\"4\",\"10k\",\"R1-R4\"\r\n"
               "\"1\",\"LM1117\",\"U1\"\r\n\"1\",\"TPA3116\",\"U2\"\r\n");
@@ -96,7 +96,7 @@ TEST_F(GetPartsLists, SortsOnTheChosenField) {
             rows += "\"" + type + "\"\r\n";
         }
         EXPECT_EQ(WithoutDate(FolderContents()["main.CSV"], 2),
-                  "Compressed Designator Parts Report: main.SchDoc\r\nDATE\r\n" + rows);
+                  "Compressed Designator Parts Report: main.sch\r\nDATE\r\n" + rows);
     }
 }
 
@@ -126,19 +126,19 @@ TEST_F(GetPartsLists, NoOutputColumnsWritesTheWarning) {
                                             CompleteLogPattern(database, ""))));
     auto contents = FolderContents();
     EXPECT_EQ(WithoutDate(contents["main.CSV"], 2),
-              "Compressed Designator Parts Report: main.SchDoc\r\nDATE\r\n"
+              "Compressed Designator Parts Report: main.sch\r\nDATE\r\n"
               "Warning - No output columns were selected\r\n");
     EXPECT_TRUE(contents["main.TXT"].ends_with("\r\n\r\n\r\nWarning - No output columns were "
                                                "selected\r\n"));
 }
 
 TEST_F(GetPartsLists, TheReportNeverOverwritesASheet) {
-    parameters.FileName = "power.SchDoc";
+    parameters.FileName = "power.sch";
     Run();
     EXPECT_TRUE(ProgressLog().ErrorFlag());
     EXPECT_TRUE(
         ProgressLog().Text().starts_with("Error - Unknown exception during processing.\r\n"));
-    EXPECT_EQ(FolderContents()["power.SchDoc"], ProjectSheets()[1]);
+    EXPECT_EQ(FolderContents()["power.sch"], ProjectSheets()[1]);
     EXPECT_TRUE(NewDocuments().empty());
 }
 

@@ -59,8 +59,8 @@ protected:
     std::vector<std::string> NewDocuments() {
         std::vector<std::string> names;
         for (const auto& [name, content] : FolderContents()) {
-            if (name != "main.SchDoc" && name != "power.SchDoc" && name != "audio.SchDoc" &&
-                name != "filter.SchDoc" && name != "notes.txt") {
+            if (name != "main.sch" && name != "power.sch" && name != "audio.sch" &&
+                name != "filter.sch" && name != "notes.txt") {
                 names.push_back(name);
             }
         }

@@ -59,9 +59,9 @@ protected:
 };
 
 TEST_F(ClientRequests, WindowsNameTheirDocumentAndItsServer) {
-    const auto& main = Document("main.SchDoc");
+    const auto& main = Document("main.sch");
     const auto& notes = Document("notes.txt");
-    EXPECT_EQ(ClientRequest_GetWindowDocumentName(main.documentWindow), "main.SchDoc");
+    EXPECT_EQ(ClientRequest_GetWindowDocumentName(main.documentWindow), "main.sch");
     EXPECT_EQ(ClientRequest_GetWindowDocumentName(0xdead), "");
     // The server name is asked for the parent of the window given: the editor's document.
     EXPECT_EQ(ClientRequest_GetWindowServerName(main.editorWindow), "Sch");
@@ -84,10 +84,10 @@ TEST_F(ClientRequests, DocumentListAndCurrentDocument) {
     EXPECT_EQ(ClientRequest_GetDocumentInfo(6).text, "");
     EXPECT_EQ(ClientRequest_GetDocumentInfo(-1).values[0], 0);
 
-    EXPECT_EQ(ClientRequest_GetCurrentDocumentHandle(), Document("main.SchDoc").dataHandle);
-    EXPECT_EQ(ClientRequest_FocusDocument(Document("audio.SchDoc").id), 1);
+    EXPECT_EQ(ClientRequest_GetCurrentDocumentHandle(), Document("main.sch").dataHandle);
+    EXPECT_EQ(ClientRequest_FocusDocument(Document("audio.sch").id), 1);
     EXPECT_EQ(ClientRequest_AfterFocus(), 0);
-    EXPECT_EQ(ClientRequest_GetCurrentDocumentHandle(), Document("audio.SchDoc").dataHandle);
+    EXPECT_EQ(ClientRequest_GetCurrentDocumentHandle(), Document("audio.sch").dataHandle);
     EXPECT_EQ(ClientRequest_FocusDocument(12345), 0);
 }
 
@@ -128,7 +128,7 @@ TEST_F(ClientRequests, WithoutTheClientModuleNothingIsAnswered) {
     minihost::DeregisterClientModule();
     EXPECT_EQ(GetClientModuleHandle(), 0u);
     EXPECT_EQ(ClientRequest_GetDocumentCount(), 0);
-    EXPECT_EQ(ClientRequest_GetWindowServerName(Document("main.SchDoc").editorWindow), "");
+    EXPECT_EQ(ClientRequest_GetWindowServerName(Document("main.sch").editorWindow), "");
     minihost::RegisterClientModule();
 }
 

@@ -24,10 +24,10 @@ inline std::string SheetText(const std::vector<std::string>& lines) {
 /// A temporary design database with the client module registered and a hierarchical
 /// project open in the client:
 ///   Amplifier (folder)
-///     main.SchDoc            top sheet
-///       power.SchDoc         sub-sheet
-///       audio.SchDoc         sub-sheet
-///         filter.SchDoc      sub-sheet of audio
+///     main.sch            top sheet
+///       power.sch         sub-sheet
+///       audio.sch         sub-sheet
+///         filter.sch      sub-sheet of audio
 ///     notes.txt              a text document
 /// The sheets' contents are given by the test (`sheets`, in the order above).
 class HostFixture : public ::testing::Test {
@@ -36,11 +36,10 @@ protected:
         auto db = minihost::ddb::DesignDatabase::Create(dir.File("design.ddb"));
         database = db.Path();
         db.CreateFolder("Amplifier");
-        const auto main =
-            db.PutDocument("Amplifier", "main.SchDoc", "Sch", std::nullopt, sheets[0]);
-        db.PutDocument("Amplifier", "power.SchDoc", "Sch", main, sheets[1]);
-        const auto audio = db.PutDocument("Amplifier", "audio.SchDoc", "Sch", main, sheets[2]);
-        db.PutDocument("Amplifier", "filter.SchDoc", "Sch", audio, sheets[3]);
+        const auto main = db.PutDocument("Amplifier", "main.sch", "Sch", std::nullopt, sheets[0]);
+        db.PutDocument("Amplifier", "power.sch", "Sch", main, sheets[1]);
+        const auto audio = db.PutDocument("Amplifier", "audio.sch", "Sch", main, sheets[2]);
+        db.PutDocument("Amplifier", "filter.sch", "Sch", audio, sheets[3]);
         db.PutDocument("Amplifier", "notes.txt", "Text", std::nullopt, "hello\r\n");
         minihost::RegisterClientModule();
         State().OpenFolder(database, "Amplifier");

@@ -22,12 +22,9 @@ struct TreeEntry {
 
 TEST_F(ClientState, OpensTheFolderInTreeOrder) {
     const std::vector<TreeEntry> expected = {
-        {"Amplifier", "Folder", 0, ""},
-        {"main.SchDoc", "Sch", 1, "Amplifier"},
-        {"power.SchDoc", "Sch", 2, "main.SchDoc"},
-        {"audio.SchDoc", "Sch", 2, "main.SchDoc"},
-        {"filter.SchDoc", "Sch", 3, "audio.SchDoc"},
-        {"notes.txt", "Text", 1, "Amplifier"},
+        {"Amplifier", "Folder", 0, ""},        {"main.sch", "Sch", 1, "Amplifier"},
+        {"power.sch", "Sch", 2, "main.sch"},   {"audio.sch", "Sch", 2, "main.sch"},
+        {"filter.sch", "Sch", 3, "audio.sch"}, {"notes.txt", "Text", 1, "Amplifier"},
     };
     const auto& documents = State().Documents();
     ASSERT_EQ(documents.size(), expected.size());
@@ -39,11 +36,11 @@ TEST_F(ClientState, OpensTheFolderInTreeOrder) {
         const auto* owner = State().FindByEntity(documents[i].ownerEntity);
         EXPECT_EQ(owner == nullptr ? "" : owner->name, expected[i].owner);
     }
-    EXPECT_EQ(State().Current()->name, "main.SchDoc");
+    EXPECT_EQ(State().Current()->name, "main.sch");
 }
 
 TEST_F(ClientState, EntitiesLeadFromASubSheetUpToTheFolder) {
-    const auto& filter = Document("filter.SchDoc");
+    const auto& filter = Document("filter.sch");
     const std::uint32_t entity = Clientprocs::ClientApi_FindEntityByDataHandle(filter.dataHandle);
     EXPECT_EQ(entity, filter.entity);
     EXPECT_EQ(Clientprocs::ClientApi_FindEntityByDataHandle(0), 0u);
@@ -59,9 +56,9 @@ TEST_F(ClientState, EntitiesLeadFromASubSheetUpToTheFolder) {
     }
     EXPECT_EQ(walker.DocumentKind, "Folder");
     EXPECT_EQ(walker.FullAddress, "");
-    EXPECT_EQ(topAddress, Document("main.SchDoc").address);
-    EXPECT_TRUE(topAddress.ends_with("::Sch::Amplifier\\main.SchDoc")) << topAddress;
-    EXPECT_EQ(Clientprocs::ClientApi_GetDocumentOwnerBinder(Document("main.SchDoc").entity),
+    EXPECT_EQ(topAddress, Document("main.sch").address);
+    EXPECT_TRUE(topAddress.ends_with("::Sch::Amplifier\\main.sch")) << topAddress;
+    EXPECT_EQ(Clientprocs::ClientApi_GetDocumentOwnerBinder(Document("main.sch").entity),
               walker.OwnHandle);
 
     Clientclass::TDocumentEntity unknown(0xdead);
@@ -76,14 +73,14 @@ TEST_F(ClientState, RepopulateShowsDocumentsAddedToTheFolder) {
     const std::size_t before = State().Documents().size();
     EXPECT_EQ(State().FindByName("main.TXT"), nullptr);
     Clientprocs::ClientApi_RepopulateDocumentEntity(
-        Clientprocs::ClientApi_GetDocumentOwnerBinder(Document("main.SchDoc").entity), false);
+        Clientprocs::ClientApi_GetDocumentOwnerBinder(Document("main.sch").entity), false);
     EXPECT_EQ(State().Documents().size(), before + 1);
     EXPECT_EQ(Document("main.TXT").level, 1);
     EXPECT_EQ(State().Documents().back().name, "main.TXT");
 }
 
 TEST_F(ClientState, TheCurrentEditorWindowIsThatOfASchematicOnly) {
-    EXPECT_EQ(Schprocs::SchAPI_GetCurrentEditorWindow(), Document("main.SchDoc").editorWindow);
+    EXPECT_EQ(Schprocs::SchAPI_GetCurrentEditorWindow(), Document("main.sch").editorWindow);
     ASSERT_TRUE(State().Focus(Document("notes.txt").id));
     EXPECT_EQ(Schprocs::SchAPI_GetCurrentEditorWindow(), 0u);
     EXPECT_FALSE(State().Focus(State().Documents().front().id)); // a folder is never current

@@ -48,7 +48,7 @@ protected:
     // The address the run would ask for: the temporary name beside the top sheet.
     Ddb_address::TDDBAddress Target(const std::string& name) {
         Ddb_address::TDDBAddress address;
-        address.Import_FromParameters(Document("main.SchDoc").address);
+        address.Import_FromParameters(Document("main.sch").address);
         address.ObjectId = -1;
         address.ObjectField = 0;
         address.Kind = "Text";
@@ -68,7 +68,7 @@ TEST_F(SchematicServer, ReportsTheWholeProjectAndTheScannerGroupsIt) {
     // Asked from a sub-sheet's editor: the report still covers the whole project.
     ASSERT_EQ(
         Report("FileName=" + target.GetProperty_AsParameters() + "|ShowBom=False|ShowCSVFile=False",
-               Document("audio.SchDoc").editorWindow),
+               Document("audio.sch").editorWindow),
         0);
     auto csv = target;
     csv.RealAddress.SetProperty_Name("VxParts_main.csv");
@@ -103,9 +103,9 @@ TEST_F(SchematicServer, OneSheetIsReportedExactlyAsItsText) {
     const std::string sheet = HeaderLine() + "\n" + ComponentLine("Q1", "BC847") + "\r\n" +
                               "odd line, not even 28 fields \x01\x7f\xff";
     db.CreateFolder("Single");
-    db.PutDocument("Single", "one.SchDoc", "Sch", std::nullopt, sheet);
+    db.PutDocument("Single", "one.sch", "Sch", std::nullopt, sheet);
     State().OpenFolder(database, "Single");
-    const auto& one = Document("one.SchDoc");
+    const auto& one = Document("one.sch");
     Ddb_address::TDDBAddress target;
     target.Import_FromParameters(one.address);
     target.RealAddress.SetProperty_Name("VxPartsOne");
@@ -135,7 +135,7 @@ TEST_F(SchematicServer, RefusesWhatItCannotDoAndSaysWhy) {
         const std::size_t messages = State().Messages().size();
         std::string buffer = c.parameters;
         buffer.push_back('\0');
-        const Windows::HWND window = c.schematicWindow ? Document("main.SchDoc").editorWindow
+        const Windows::HWND window = c.schematicWindow ? Document("main.sch").editorWindow
                                                        : Document("notes.txt").editorWindow;
         EXPECT_NE(Schprocs::SchAPI_SendCommand(c.process, buffer.data(), 255, window), 0);
         if (c.messagePart != nullptr) {

@@ -30,11 +30,11 @@ TEST(DdbAddress, TextFormRoundTripsAndEndsWithTheDocumentName) {
         std::string name;
     };
     const std::vector<Case> cases = {
-        {"DDB::/p/design.ddb::12::0::Sch::Project\\Main.SchDoc", "/p/design.ddb", 12, 0, "Sch",
-         "Project", "Main.SchDoc"},
+        {"DDB::/p/design.ddb::12::0::Sch::Project\\Main.sch", "/p/design.ddb", 12, 0, "Sch",
+         "Project", "Main.sch"},
         {"DDB::/p/d.ddb::-1::0::Text::A\\B\\C\\BOM.TXT", "/p/d.ddb", -1, 0, "Text", "A\\B\\C",
          "BOM.TXT"},
-        {"DDB::/p/d.ddb::7::3::Sch::Top.SchDoc", "/p/d.ddb", 7, 3, "Sch", "", "Top.SchDoc"},
+        {"DDB::/p/d.ddb::7::3::Sch::Top.sch", "/p/d.ddb", 7, 3, "Sch", "", "Top.sch"},
         {"DDB::rel dir\\x.ddb::0::-5::::name with spaces", "rel dir\\x.ddb", 0, -5, "", "",
          "name with spaces"},
         {"DDB::C:\\x.ddb::2147483647::-2147483648::Text::F\\\xb5\xff.v1.csv", "C:\\x.ddb",
@@ -88,7 +88,7 @@ TEST(DdbAddress, MalformedTextIsRefusedSayingWhatIsWrongAndLeavesTheAddressAlone
         {"DDB::/d.ddb::1::0::Sch::n|ShowBom=False", "must not contain \"|\""},
         {std::string("DDB::/d.ddb::1::0::Sch::a\0b", 27), "NUL"},
     };
-    const std::string before = "DDB::/kept.ddb::5::0::Sch::Kept\\Kept.SchDoc";
+    const std::string before = "DDB::/kept.ddb::5::0::Sch::Kept\\Kept.sch";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto address = Imported(before);
@@ -121,7 +121,7 @@ TEST(DdbAddress, FieldsWithoutATextFormAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto address = Imported("DDB::/d.ddb::1::0::Sch::F\\n.SchDoc");
+        auto address = Imported("DDB::/d.ddb::1::0::Sch::F\\n.sch");
         c.spoil(address);
         EXPECT_THROW(address.GetProperty_AsParameters(), std::invalid_argument);
     }

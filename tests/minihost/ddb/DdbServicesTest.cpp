@@ -27,13 +27,13 @@ Ddb_address::TDDBAddress Parsed(const std::string& text) {
 
 TEST_F(DdbTest, ExistenceGoesByFolderAndNameWithoutRegardToCase) {
     db.CreateFolder("Proj");
-    db.PutDocument("Proj", "Main.SchDoc", "Sch", std::nullopt, "");
-    EXPECT_TRUE(Ddb_database::DDB_ObjectExistSpecific(Address("Proj", "Main.SchDoc", "Sch")));
-    EXPECT_TRUE(Ddb_database::DDB_ObjectExistSpecific(Address("PROJ", "main.schdoc", "Text")));
+    db.PutDocument("Proj", "Main.sch", "Sch", std::nullopt, "");
+    EXPECT_TRUE(Ddb_database::DDB_ObjectExistSpecific(Address("Proj", "Main.sch", "Sch")));
+    EXPECT_TRUE(Ddb_database::DDB_ObjectExistSpecific(Address("PROJ", "main.Sch", "Text")));
     EXPECT_FALSE(Ddb_database::DDB_ObjectExistSpecific(Address("Proj", "Main.bom")));
-    EXPECT_FALSE(Ddb_database::DDB_ObjectExistSpecific(Address("", "Main.SchDoc")));
-    EXPECT_FALSE(Ddb_database::DDB_ObjectExistSpecific(Address("Gone", "Main.SchDoc")));
-    EXPECT_THROW(Ddb_database::DDB_ObjectExistSpecific("Main.SchDoc"), std::invalid_argument);
+    EXPECT_FALSE(Ddb_database::DDB_ObjectExistSpecific(Address("", "Main.sch")));
+    EXPECT_FALSE(Ddb_database::DDB_ObjectExistSpecific(Address("Gone", "Main.sch")));
+    EXPECT_THROW(Ddb_database::DDB_ObjectExistSpecific("Main.sch"), std::invalid_argument);
 }
 
 TEST_F(DdbTest, DeleteRemovesTheNamedDocumentWhateverItsObjectId) {

@@ -35,14 +35,14 @@ TEST_F(DdbTest, FoldersNestAndCompareWithoutRegardToCase) {
 
 TEST_F(DdbTest, DocumentsKeepCreationOrderAndReplacingKeepsIdentityAndPlace) {
     db.CreateFolder("Proj");
-    const auto b = db.PutDocument("Proj", "B.SchDoc", "Sch", std::nullopt, "first");
-    const auto a = db.PutDocument("Proj", "a.SchDoc", "Sch", std::nullopt, "second");
+    const auto b = db.PutDocument("Proj", "B.sch", "Sch", std::nullopt, "first");
+    const auto a = db.PutDocument("Proj", "a.sch", "Sch", std::nullopt, "second");
     const auto created = db.GetDocument(b)->Created;
 
-    EXPECT_EQ(db.PutDocument("PROJ", "b.schdoc", "Text", a, "replaced"), b);
+    EXPECT_EQ(db.PutDocument("PROJ", "b.Sch", "Text", a, "replaced"), b);
 
     const auto documents = db.ListDocuments("Proj");
-    EXPECT_EQ(Names(documents), (std::vector<std::string>{"b.schdoc", "a.SchDoc"}));
+    EXPECT_EQ(Names(documents), (std::vector<std::string>{"b.Sch", "a.sch"}));
     EXPECT_EQ(documents[0].Id, b);
     EXPECT_EQ(documents[0].Folder, "Proj");
     EXPECT_EQ(documents[0].Kind, "Text");
@@ -51,10 +51,10 @@ TEST_F(DdbTest, DocumentsKeepCreationOrderAndReplacingKeepsIdentityAndPlace) {
     EXPECT_EQ(documents[0].Created.milliseconds, created.milliseconds);
     EXPECT_GE(documents[0].Modified.milliseconds, created.milliseconds);
     EXPECT_EQ(db.ReadContent(b), "replaced");
-    EXPECT_EQ(db.ReadContent("proj", "B.SCHDOC"), "replaced");
-    EXPECT_EQ(db.FindDocument("Proj", "A.SCHDOC")->Id, a);
-    EXPECT_FALSE(db.FindDocument("Proj", "c.SchDoc"));
-    EXPECT_FALSE(db.FindDocument("Nowhere", "a.SchDoc"));
+    EXPECT_EQ(db.ReadContent("proj", "B.SCH"), "replaced");
+    EXPECT_EQ(db.FindDocument("Proj", "A.SCH")->Id, a);
+    EXPECT_FALSE(db.FindDocument("Proj", "c.sch"));
+    EXPECT_FALSE(db.FindDocument("Nowhere", "a.sch"));
 }
 
 TEST_F(DdbTest, ContentIsStoredByteForByte) {
@@ -69,21 +69,21 @@ TEST_F(DdbTest, ContentIsStoredByteForByte) {
 }
 
 TEST_F(DdbTest, DeletingAnOwnerLeavesItsDocumentsWithoutOne) {
-    const auto top = db.PutDocument("", "Top.SchDoc", "Sch", std::nullopt, "");
-    const auto sub = db.PutDocument("", "Sub.SchDoc", "Sch", top, "");
+    const auto top = db.PutDocument("", "Top.sch", "Sch", std::nullopt, "");
+    const auto sub = db.PutDocument("", "Sub.sch", "Sch", top, "");
     EXPECT_EQ(db.GetDocument(sub)->Owner, top);
     db.DeleteDocument(top);
     EXPECT_FALSE(db.GetDocument(sub)->Owner);
 }
 
 TEST_F(DdbTest, OwnersMustExistAndNeverFormACycle) {
-    const auto top = db.PutDocument("", "Top.SchDoc", "Sch", std::nullopt, "");
-    const auto sub = db.PutDocument("", "Sub.SchDoc", "Sch", top, "");
-    EXPECT_THROW(db.PutDocument("", "Top.SchDoc", "Sch", sub, ""), std::invalid_argument);
-    EXPECT_THROW(db.PutDocument("", "Top.SchDoc", "Sch", top, ""), std::invalid_argument);
-    EXPECT_CONTAINS(MessageOf<std::runtime_error>(
-                        [&] { db.PutDocument("", "X.SchDoc", "Sch", sub + 100, ""); }),
-                    "no document");
+    const auto top = db.PutDocument("", "Top.sch", "Sch", std::nullopt, "");
+    const auto sub = db.PutDocument("", "Sub.sch", "Sch", top, "");
+    EXPECT_THROW(db.PutDocument("", "Top.sch", "Sch", sub, ""), std::invalid_argument);
+    EXPECT_THROW(db.PutDocument("", "Top.sch", "Sch", top, ""), std::invalid_argument);
+    EXPECT_CONTAINS(
+        MessageOf<std::runtime_error>([&] { db.PutDocument("", "X.sch", "Sch", sub + 100, ""); }),
+        "no document");
     EXPECT_FALSE(db.GetDocument(top)->Owner);
 }
 
@@ -137,10 +137,10 @@ TEST_F(DdbTest, AStaleIdentifierNamesNothingAndIsNeverReused) {
 
 TEST_F(DdbTest, AddressOfADocumentFindsItAgain) {
     db.CreateFolder("Proj\\Sub");
-    const auto id = db.PutDocument("proj\\sub", "Main.SchDoc", "Sch", std::nullopt, "");
+    const auto id = db.PutDocument("proj\\sub", "Main.sch", "Sch", std::nullopt, "");
     const auto address = db.AddressOf(*db.GetDocument(id));
     EXPECT_EQ(address.GetProperty_AsParameters(),
-              "DDB::" + db.Path() + "::" + std::to_string(id) + "::0::Sch::Proj\\Sub\\Main.SchDoc");
+              "DDB::" + db.Path() + "::" + std::to_string(id) + "::0::Sch::Proj\\Sub\\Main.sch");
 }
 
 TEST_F(DdbTest, TwoDatabaseFilesAreIndependent) {

@@ -95,9 +95,9 @@ TEST_F(TextStreamTest, WritesEveryLineWithCrLfAndKeepsBytes) {
 // A report named after a sheet must never overwrite the sheet.
 TEST_F(TextStreamTest, NeverReplacesADocumentOfAnotherKind) {
     db.CreateFolder("Proj");
-    db.PutDocument("Proj", "main.SchDoc", "Sch", std::nullopt, "sheet\r\n");
+    db.PutDocument("Proj", "main.sch", "Sch", std::nullopt, "sheet\r\n");
     TTextStream stream;
-    Rt_ddb::AssignDDB(stream, Address("Proj", "main.SchDoc", "Sch"), "Admin");
+    Rt_ddb::AssignDDB(stream, Address("Proj", "main.sch", "Sch"), "Admin");
     try {
         stream.Rewrite();
         FAIL() << "the sheet was opened for writing";
@@ -105,8 +105,8 @@ TEST_F(TextStreamTest, NeverReplacesADocumentOfAnotherKind) {
         EXPECT_NE(std::string(e.what()).find("is a \"Sch\" document"), std::string::npos)
             << e.what();
     }
-    EXPECT_EQ(db.ReadContent("Proj", "main.SchDoc"), "sheet\r\n");
-    EXPECT_EQ(db.FindDocument("Proj", "main.SchDoc")->Kind, "Sch");
+    EXPECT_EQ(db.ReadContent("Proj", "main.sch"), "sheet\r\n");
+    EXPECT_EQ(db.FindDocument("Proj", "main.sch")->Kind, "Sch");
 }
 
 TEST_F(TextStreamTest, WrittenDocumentAppearsWholeOnlyWhenClosed) {

@@ -2,6 +2,7 @@
 
 #include "engine/LineSource.h"
 #include "engine/PartsTable.h"
+#include "host/InputError.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -10,10 +11,10 @@
 namespace engine {
 
 /// A line of the bill of materials that could not be read into the parts table.
-class TBomScanError : public std::runtime_error {
+class TBomScanError : public TInputError {
 public:
     TBomScanError(std::size_t lineNumber, const std::string& reason)
-        : std::runtime_error("line " + std::to_string(lineNumber) + ": " + reason),
+        : TInputError("line " + std::to_string(lineNumber) + ": " + reason),
           lineNumber_(lineNumber) {}
 
     /// 1-based number of the line that failed.

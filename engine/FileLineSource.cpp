@@ -1,14 +1,11 @@
 #include "engine/FileLineSource.h"
 
-#include <bit>
+#include "host/LineBreaks.h"
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine {
 
@@ -19,30 +16,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 int KeepOpen(std::FILE*) {
     return 0;
-}
-
-// The first CR or LF in [begin, end), or nullptr. One pass over the line: two memchr calls
-// (one for each byte) cost the scan of a large file a sixth of its time.
-const char* FindLineEnd(const char* begin, const char* end) {
-    const char* p = begin;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const auto marks = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
-        if (marks != 0) {
-            return p + std::countr_zero(marks);
-        }
-    }
-#endif
-    for (; p != end; ++p) {
-        if (*p == '\r' || *p == '\n') {
-            return p;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -96,7 +69,7 @@ bool TFileLineSource::ReadLine(std::string& line) {
         any = true;
         const char* const start = buffer_.data() + begin_;
         const char* const stop = buffer_.data() + end_;
-        const char* const lineEnd = FindLineEnd(start, stop);
+        const char* const lineEnd = LineBreaks::FindLineEnd(start, stop);
         if (lineEnd == nullptr) {
             line.append(start, stop);
             begin_ = end_;

@@ -32,7 +32,7 @@ TEST(LineBreaks, LfCrLfAndALoneCrEachEndALine) {
         {"a\n\rb", {"a", "", "b"}},
         {"a\r\rb", {"a", "", "b"}},
         {longLine + "\r\n" + longLine + "\r", {longLine, longLine}},
-        {std::string("\xb5\x00z\r\n", 6), {std::string("\xb5\x00z", 3)}},
+        {std::string("\xb5\x00z\r\n", 5), {std::string("\xb5\x00z", 3)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

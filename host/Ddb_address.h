@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/InputError.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,10 +37,10 @@ public:
     TRealAddress RealAddress;
 
     /// Replaces every field by those of an address in text form; throws
-    /// std::invalid_argument saying what is wrong when the text is not one.
+    /// TInputError saying what is wrong when the text is not one.
     void Import_FromParameters(std::string_view text);
 
-    /// The address in text form; throws std::invalid_argument when a field breaks the rules
+    /// The address in text form; throws TInputError when a field breaks the rules
     /// above, as the text would then not name the document.
     std::string GetProperty_AsParameters() const;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/InputError.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +22,7 @@ std::string DDB_PackTimeStampToString(TTimeStamp stamp);
 
 /// True when the document that the address text names exists (looked up by folder and
 /// name; a missing folder gives false). Throws std::runtime_error with the database's
-/// message when the database cannot be read, and std::invalid_argument when the text is
+/// message when the database cannot be read, and TInputError when the text is
 /// not an address.
 bool DDB_ObjectExistSpecific(std::string_view addressText);
 

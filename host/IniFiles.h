@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/InputError.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,9 +20,9 @@ namespace IniFiles {
 /// read and written (and the first of duplicate keys in it); keys before the first section belong
 /// to no section. Reading a file that does not exist gives the defaults; a file that is not INI
 /// text is read as far as it makes sense (lines that are neither a section nor a key, such as ';'
-/// comments, are kept and passed over). Lines end in CR LF or LF when read and in CR LF when
-/// written; bytes are not translated. The file is read once, in the constructor: each write (or
-/// each batch of writes, see `Update`) replaces the whole file with this object's contents.
+/// comments, are kept and passed over). Lines end in LF, CR LF or a lone CR when read and in CR LF
+/// when written; bytes are not translated. The file is read once, in the constructor: each write
+/// (or each batch of writes, see `Update`) replaces the whole file with this object's contents.
 class TIniFile {
 public:
     /// Reads the file if it exists; throws std::runtime_error naming the file when it exists
@@ -51,7 +53,7 @@ public:
     /// Sets a value and writes the file at once (inside `Update`, when the batch ends), through
     /// a temporary file in the same folder renamed over it, so the file is never left half
     /// written. Throws std::runtime_error naming the file when it cannot be written, and
-    /// std::invalid_argument naming it when a name or the value would not keep to its line: a
+    /// TInputError naming it when a name or the value would not keep to its line: a
     /// section name with ']' or a line break, a key that is empty, starts with ';' or '[', or
     /// has '=' or a line break, a value with a line break.
     /// After a throw, both the file and this object are as they were.

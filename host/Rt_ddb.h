@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/InputError.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,8 +9,8 @@
 /// Text streams over design-database documents, line by line.
 namespace Rt_ddb {
 
-/// A text stream bound to one document. Reading gets the document's lines in order (a line
-/// ends in LF, with or without CR before it; a last line without a line end counts) as one
+/// A text stream bound to one document. Reading gets the document's lines in order (LF, CR LF
+/// and a lone CR each end a line; a last line without a line end counts) as one
 /// version of the document, even if it changes meanwhile. Writing creates the document empty
 /// as a text document ("Text", whatever kind the address names; no owner), replacing a text
 /// document of the same name in that folder but never a document of another kind, and adds
@@ -48,7 +50,7 @@ private:
 };
 
 /// Binds the (closed) stream to the document that the address text names, for `user`.
-/// Throws std::invalid_argument when the text is not an address, std::logic_error when the
+/// Throws TInputError when the text is not an address, std::logic_error when the
 /// stream is open.
 void AssignDDB(TTextStream& stream, std::string_view addressText, std::string_view user);
 

@@ -194,7 +194,8 @@ bool ReadParametersFromFile(TPartsListParametersModel& form, const std::string& 
     std::string warning;
     try {
         warning = ReadForm(form, fileName);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The file vanished or could not be read after all: a load that failed, like any other.
         warning = kUnreadableWarning;
     }
     if (warning.empty()) {

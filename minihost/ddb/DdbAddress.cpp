@@ -1,5 +1,6 @@
 #include "host/Ddb_address.h"
 
+#include "host/InputError.h"
 #include "minihost/ddb/Names.h"
 
 #include <charconv>
@@ -15,8 +16,8 @@ constexpr const char* kForm =
     "DDB::<database file>::<object id>::<object field>::<kind>::<folder>\\<document name>";
 
 [[noreturn]] void Malformed(std::string_view text, std::string_view problem) {
-    throw std::invalid_argument("design-database address \"" + minihost::ddb::Shown(text) +
-                                "\": " + std::string(problem));
+    throw TInputError("design-database address \"" + minihost::ddb::Shown(text) +
+                      "\": " + std::string(problem));
 }
 
 std::int32_t ParseNumber(std::string_view text, std::string_view field, std::string_view what) {
@@ -34,7 +35,7 @@ std::int32_t ParseNumber(std::string_view text, std::string_view field, std::str
 template <typename Check> void Within(std::string_view text, Check check) {
     try {
         check();
-    } catch (const std::invalid_argument& e) {
+    } catch (const TInputError& e) {
         Malformed(text, e.what());
     }
 }

@@ -9,7 +9,7 @@ namespace Ddb_edit {
 void DDB_Delete(const Ddb_address::TDDBAddress& address, std::string_view /*user*/,
                 bool /*confirm*/) {
     using namespace minihost::ddb;
-    // Refuses, as std::invalid_argument, an address that has no text form.
+    // Refuses, as TInputError, an address that has no text form.
     address.GetProperty_AsParameters();
     const auto& name = address.RealAddress.GetProperty_Name();
     auto db = store::Open(address.Database);

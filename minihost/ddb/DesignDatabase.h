@@ -2,6 +2,7 @@
 
 #include "host/Ddb_address.h"
 #include "host/Ddb_database.h"
+#include "host/InputError.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +35,7 @@ struct DocumentInfo {
 /// "\" between its levels; the empty path is the top. Folder and document names are
 /// compared without regard to ASCII case, as the host's file names are, and are stored as
 /// last written; they must not be empty nor contain "\", "/", ":", "|" or NUL, so that an
-/// address names a document unambiguously (std::invalid_argument otherwise).
+/// address names a document unambiguously (TInputError otherwise).
 ///
 /// Each call opens the file, works in one transaction and closes it again, so nothing is
 /// cached between calls and several objects, on the same or different files, never see

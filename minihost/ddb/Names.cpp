@@ -1,5 +1,6 @@
 #include "minihost/ddb/Names.h"
 
+#include "host/InputError.h"
 #include <stdexcept>
 
 namespace minihost::ddb {
@@ -7,8 +8,7 @@ namespace minihost::ddb {
 namespace {
 
 [[noreturn]] void Refuse(std::string_view what, std::string_view text, std::string_view problem) {
-    throw std::invalid_argument(std::string(what) + " \"" + Shown(text) + "\" " +
-                                std::string(problem));
+    throw TInputError(std::string(what) + " \"" + Shown(text) + "\" " + std::string(problem));
 }
 
 void RefuseCharacters(std::string_view what, std::string_view text, std::string_view banned) {
@@ -27,7 +27,7 @@ void RefuseCharacters(std::string_view what, std::string_view text, std::string_
 
 void CheckName(std::string_view name, std::string_view what) {
     if (name.empty()) {
-        throw std::invalid_argument(std::string(what) + " must not be empty");
+        throw TInputError(std::string(what) + " must not be empty");
     }
     RefuseCharacters(what, name, std::string_view("\\/:|\0", 5));
 }
@@ -55,14 +55,14 @@ std::vector<std::string> SplitFolderPath(std::string_view folder) {
 
 void CheckKind(std::string_view kind, bool allowEmpty) {
     if (kind.empty() && !allowEmpty) {
-        throw std::invalid_argument("document kind must not be empty");
+        throw TInputError("document kind must not be empty");
     }
     RefuseCharacters("document kind", kind, std::string_view(":|\0", 3));
 }
 
 void CheckDatabasePath(std::string_view path) {
     if (path.empty()) {
-        throw std::invalid_argument("database file name must not be empty");
+        throw TInputError("database file name must not be empty");
     }
     RefuseCharacters("database file name", path, std::string_view("|\0", 2));
     if (path.find("::") != std::string_view::npos) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "host/InputError.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 /// Rules for the texts that make up a design-database address. Each check throws
-/// std::invalid_argument with a message that names the text and what is wrong with it.
+/// TInputError with a message that names the text and what is wrong with it.
 namespace minihost::ddb {
 
 /// A document or folder name: not empty, and free of "\", "/", ":", "|" and NUL, so that

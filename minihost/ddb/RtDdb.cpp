@@ -1,6 +1,7 @@
 #include "host/Rt_ddb.h"
 
 #include "host/Ddb_address.h"
+#include "host/LineBreaks.h"
 #include "minihost/ddb/DesignDatabase.h"
 #include "minihost/ddb/Store.h"
 
@@ -49,16 +50,18 @@ public:
             return false;
         }
         while (pos_ < chunk_.size() || Fill()) {
-            const auto end = chunk_.find('\n', pos_);
-            if (end == std::string::npos) {
-                line.append(chunk_, pos_);
+            const char* const begin = chunk_.data() + pos_;
+            const char* const end = chunk_.data() + chunk_.size();
+            const char* const lineEnd = LineBreaks::FindLineEnd(begin, end);
+            if (lineEnd == nullptr) {
+                line.append(begin, end);
                 pos_ = chunk_.size();
                 continue;
             }
-            line.append(chunk_, pos_, end - pos_);
-            pos_ = end + 1;
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
+            line.append(begin, lineEnd);
+            pos_ += static_cast<std::size_t>(lineEnd - begin) + 1;
+            if (*lineEnd == '\r') {
+                SkipLineFeed();
             }
             return true;
         }
@@ -71,6 +74,14 @@ public:
     }
 
 private:
+    // The LF of a CR LF belongs to the line end just read, also when it starts the next
+    // chunk: taken now, so that Eof stays exact.
+    void SkipLineFeed() {
+        if ((pos_ < chunk_.size() || Fill()) && chunk_[pos_] == '\n') {
+            ++pos_;
+        }
+    }
+
     bool Fill() {
         const auto count = std::min<std::int64_t>(kChunkBytes, size_ - offset_);
         if (count == 0) {

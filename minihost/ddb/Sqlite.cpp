@@ -1,5 +1,6 @@
 #include "minihost/ddb/Sqlite.h"
 
+#include "host/InputError.h"
 #include <stdexcept>
 #include <utility>
 
@@ -19,7 +20,7 @@ const char* NonNull(std::string_view text) {
 
 Connection::Connection(const std::string& path, int flags) : path_(path) {
     if (path.find('\0') != std::string::npos) {
-        throw std::invalid_argument("database file name must not contain a NUL character");
+        throw TInputError("database file name must not contain a NUL character");
     }
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (db_ == nullptr) {

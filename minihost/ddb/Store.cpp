@@ -1,6 +1,7 @@
 #include "minihost/ddb/Store.h"
 
 #include "host/Ddb_database.h"
+#include "host/InputError.h"
 #include "minihost/ddb/Names.h"
 
 #include <filesystem>
@@ -184,8 +185,8 @@ std::int64_t PutDocument(Connection& db, std::int64_t folderId, std::string_view
         Statement up(db, "SELECT owner FROM documents WHERE id = ?1");
         for (std::optional<std::int64_t> at = owner; at;) {
             if (at == existing) {
-                throw std::invalid_argument("a document cannot own itself, not even through "
-                                            "other documents");
+                throw TInputError("a document cannot own itself, not even through "
+                                  "other documents");
             }
             up.Bind(1, *at);
             if (!up.Step()) {

@@ -1,5 +1,7 @@
 #include "host/IniFiles.h"
 
+#include "host/InputError.h"
+#include "host/LineBreaks.h"
 #include "host/Rt_util.h"
 
 #include <atomic>
@@ -109,13 +111,7 @@ bool IsBlankLine(const TLine& line) {
 
 TLines SplitLines(std::string_view bytes) {
     TLines lines;
-    while (!bytes.empty()) {
-        const std::size_t end = bytes.find('\n');
-        std::string_view text = bytes.substr(0, end);
-        bytes.remove_prefix(end == npos ? bytes.size() : end + 1);
-        if (!text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
-        }
+    for (std::string_view text; LineBreaks::TakeLine(bytes, text);) {
         lines.push_back(ParseLine(std::string(text)));
     }
     return lines;
@@ -287,7 +283,7 @@ void CheckWritable(const std::string& path, std::string_view section, std::strin
         problem = "a value cannot contain a line break";
     }
     if (problem != nullptr) {
-        throw std::invalid_argument("cannot write " + path + ": " + problem);
+        throw TInputError("cannot write " + path + ": " + problem);
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace partslist_test;
+using namespace testing_support;
 using Names = std::vector<std::string>;
 
 TEST(FillParameters, AnUntouchedFormGivesTheDefaults) {

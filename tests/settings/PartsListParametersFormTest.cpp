@@ -3,6 +3,9 @@
 #include "ParametersTestSupport.h"
 #include "settings/FillParameters.h"
 #include "settings/SettingsFile.h"
+#include "support/HelpAskedFor.h"
+#include "support/ShownMessages.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +22,7 @@
 
 namespace {
 
-using namespace partslist_test;
+using namespace testing_support;
 using Names = std::vector<std::string>;
 
 class ParametersForm : public ::testing::Test {
@@ -471,7 +474,7 @@ TEST_F(ParametersForm, HelpShowsTheFormsTopicAndEachControlItsOwn) {
 }
 
 TEST_F(ParametersForm, SaveAndLoadUseTheChosenFile) {
-    const TScratchFolder folder;
+    const TempDir folder;
     const TShownMessages shown;
     std::string chosen;
     form.AskSaveFileName = [&] { return chosen; };
@@ -503,7 +506,7 @@ TEST_F(ParametersForm, SaveAndLoadUseTheChosenFile) {
 }
 
 TEST_F(ParametersForm, ALoadedSeparatorWithLeadingZerosKeepsItsValue) {
-    const TScratchFolder folder;
+    const TempDir folder;
     const TShownMessages shown;
     TPartsListParametersModel saved;
     saved.SeparatorText = "0032";
@@ -517,7 +520,7 @@ TEST_F(ParametersForm, ALoadedSeparatorWithLeadingZerosKeepsItsValue) {
 }
 
 TEST_F(ParametersForm, AFailedLoadShowsWhatWasSet) {
-    const TScratchFolder folder;
+    const TempDir folder;
     const TShownMessages shown;
     const std::string file = folder.Write(
         "Bad.pls", "[IncludedFields]\r\nCount=1\r\nField1=Footprint\r\n[Miscellaneous]\r\n"

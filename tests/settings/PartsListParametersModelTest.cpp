@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace partslist_test;
+using namespace testing_support;
 using Indexes = std::vector<std::size_t>;
 using Names = std::vector<std::string>;
 

@@ -3,6 +3,8 @@
 #include "ParametersTestSupport.h"
 #include "host/IniFiles.h"
 #include "settings/FillParameters.h"
+#include "support/ShownMessages.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-using namespace partslist_test;
+using namespace testing_support;
 using Names = std::vector<std::string>;
 
 const std::string kIncludedLine =
@@ -66,7 +68,7 @@ class ReadingASettingsFile : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadingASettingsFile, SetsTheFormAndWarnsOfInvalidValues) {
     const ReadCase& c = GetParam();
-    const TScratchFolder folder;
+    const TempDir folder;
     const TShownMessages shown;
     TPartsListParametersModel form;
     Include(form, {"Library Field 3", "Part Field 7"});
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SettingsFile : public ::testing::Test {
 protected:
-    TScratchFolder folder;
+    TempDir folder;
     TShownMessages shown;
 };
 
@@ -265,7 +267,7 @@ const std::string kUntouchedFormFile = [] {
 
 TEST_F(SettingsFile, AnUntouchedFormSavesEveryValue) {
     SaveParametersToFile(TPartsListParametersModel(), folder.File("Untouched.pls"));
-    EXPECT_EQ(ReadWholeFile(folder.File("Untouched.pls")), kUntouchedFormFile);
+    EXPECT_EQ(ReadFile(folder.File("Untouched.pls")), kUntouchedFormFile);
 }
 
 TEST_F(SettingsFile, SavingReplacesItsSectionsAndKeepsTheOthers) {
@@ -337,7 +339,7 @@ TEST_F(SettingsFile, AFailedSaveLeavesTheOldFileByteForByte) {
         SCOPED_TRACE(testing::PrintToString(fileName));
         form.FileName = fileName;
         SaveParametersToFile(form, file);
-        EXPECT_EQ(ReadWholeFile(file), old);
+        EXPECT_EQ(ReadFile(file), old);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("")),
                             std::filesystem::directory_iterator()),

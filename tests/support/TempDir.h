@@ -21,12 +21,20 @@ public:
 
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
+    /// Writes `bytes` into the folder's file `name`; returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const;
+
 private:
     std::filesystem::path path_;
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
+    WriteFile(File(name), bytes);
+    return File(name);
 }
 
 inline std::string ReadFile(const std::string& path) {

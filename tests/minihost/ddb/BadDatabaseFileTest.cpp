@@ -15,8 +15,8 @@
 
 namespace {
 
-using ddb_test::MessageOf;
 using minihost::ddb::DesignDatabase;
+using testing_support::MessageOf;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;

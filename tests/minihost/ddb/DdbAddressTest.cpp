@@ -11,7 +11,7 @@
 namespace {
 
 using Ddb_address::TDDBAddress;
-using ddb_test::MessageOf;
+using testing_support::MessageOf;
 
 TDDBAddress Imported(const std::string& text) {
     TDDBAddress address;
@@ -92,8 +92,7 @@ TEST(DdbAddress, MalformedTextIsRefusedSayingWhatIsWrongAndLeavesTheAddressAlone
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         auto address = Imported(before);
-        const auto message =
-            MessageOf<std::invalid_argument>([&] { address.Import_FromParameters(c.text); });
+        const auto message = MessageOf<TInputError>([&] { address.Import_FromParameters(c.text); });
         EXPECT_CONTAINS(message, c.complaint);
         EXPECT_EQ(address.GetProperty_AsParameters(), before);
     }
@@ -123,7 +122,7 @@ TEST(DdbAddress, FieldsWithoutATextFormAreRefused) {
         SCOPED_TRACE(c.what);
         auto address = Imported("DDB::/d.ddb::1::0::Sch::F\\n.sch");
         c.spoil(address);
-        EXPECT_THROW(address.GetProperty_AsParameters(), std::invalid_argument);
+        EXPECT_THROW(address.GetProperty_AsParameters(), TInputError);
     }
 }
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-using ddb_test::DdbTest;
-using ddb_test::MessageOf;
+using testing_support::DdbTest;
+using testing_support::MessageOf;
 
 Ddb_address::TDDBAddress Parsed(const std::string& text) {
     Ddb_address::TDDBAddress address;
@@ -33,7 +33,7 @@ TEST_F(DdbTest, ExistenceGoesByFolderAndNameWithoutRegardToCase) {
     EXPECT_FALSE(Ddb_database::DDB_ObjectExistSpecific(Address("Proj", "Main.bom")));
     EXPECT_FALSE(Ddb_database::DDB_ObjectExistSpecific(Address("", "Main.sch")));
     EXPECT_FALSE(Ddb_database::DDB_ObjectExistSpecific(Address("Gone", "Main.sch")));
-    EXPECT_THROW(Ddb_database::DDB_ObjectExistSpecific("Main.sch"), std::invalid_argument);
+    EXPECT_THROW(Ddb_database::DDB_ObjectExistSpecific("Main.sch"), TInputError);
 }
 
 TEST_F(DdbTest, DeleteRemovesTheNamedDocumentWhateverItsObjectId) {

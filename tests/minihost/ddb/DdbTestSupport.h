@@ -2,24 +2,14 @@
 
 #include "host/Ddb_address.h"
 #include "minihost/ddb/DesignDatabase.h"
+#include "support/MessageOf.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace ddb_test {
-
-/// The message of the `Error` that `action` raises; a test failure when it raises none.
-template <typename Error, typename Action> std::string MessageOf(Action&& action) {
-    try {
-        action();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "expected an error, none was raised";
-    return {};
-}
+namespace testing_support {
 
 #define EXPECT_CONTAINS(text, part) EXPECT_NE(std::string(text).find(part), std::string::npos)
 
@@ -37,9 +27,9 @@ protected:
         return address.GetProperty_AsParameters();
     }
 
-    testing_support::TempDir dir;
+    TempDir dir;
     minihost::ddb::DesignDatabase db =
         minihost::ddb::DesignDatabase::Create(dir.File("design.ddb"));
 };
 
-} // namespace ddb_test
+} // namespace testing_support

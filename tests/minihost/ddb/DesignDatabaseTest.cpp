@@ -10,10 +10,10 @@
 
 namespace {
 
-using ddb_test::DdbTest;
-using ddb_test::MessageOf;
 using minihost::ddb::DesignDatabase;
 using minihost::ddb::DocumentInfo;
+using testing_support::DdbTest;
+using testing_support::MessageOf;
 
 std::vector<std::string> Names(const std::vector<DocumentInfo>& documents) {
     std::vector<std::string> names;
@@ -79,8 +79,8 @@ TEST_F(DdbTest, DeletingAnOwnerLeavesItsDocumentsWithoutOne) {
 TEST_F(DdbTest, OwnersMustExistAndNeverFormACycle) {
     const auto top = db.PutDocument("", "Top.sch", "Sch", std::nullopt, "");
     const auto sub = db.PutDocument("", "Sub.sch", "Sch", top, "");
-    EXPECT_THROW(db.PutDocument("", "Top.sch", "Sch", sub, ""), std::invalid_argument);
-    EXPECT_THROW(db.PutDocument("", "Top.sch", "Sch", top, ""), std::invalid_argument);
+    EXPECT_THROW(db.PutDocument("", "Top.sch", "Sch", sub, ""), TInputError);
+    EXPECT_THROW(db.PutDocument("", "Top.sch", "Sch", top, ""), TInputError);
     EXPECT_CONTAINS(
         MessageOf<std::runtime_error>([&] { db.PutDocument("", "X.sch", "Sch", sub + 100, ""); }),
         "no document");
@@ -108,11 +108,11 @@ TEST_F(DdbTest, BadNamesAndKindsAreRefusedWithTheReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + " in " + c.folder + " of " + c.kind);
-        EXPECT_CONTAINS(MessageOf<std::invalid_argument>(
+        EXPECT_CONTAINS(MessageOf<TInputError>(
                             [&] { db.PutDocument(c.folder, c.name, c.kind, std::nullopt, ""); }),
                         c.complaint);
     }
-    EXPECT_THROW(db.CreateFolder("A\\b:c"), std::invalid_argument);
+    EXPECT_THROW(db.CreateFolder("A\\b:c"), TInputError);
     EXPECT_TRUE(db.ListDocuments("").empty());
     EXPECT_TRUE(db.ListFolders("").empty());
 }

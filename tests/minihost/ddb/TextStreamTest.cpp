@@ -11,9 +11,9 @@
 
 namespace {
 
-using ddb_test::DdbTest;
-using ddb_test::MessageOf;
 using Rt_ddb::TTextStream;
+using testing_support::DdbTest;
+using testing_support::MessageOf;
 
 class TextStreamTest : public DdbTest {
 protected:
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(TextStreamTest, ReadsLinesEndedByLfWithOrWithoutCr) {
+TEST_F(TextStreamTest, ReadsLinesEndedByLfCrLfOrALoneCr) {
     struct Case {
         std::string content;
         std::vector<std::string> lines;
@@ -56,11 +56,15 @@ TEST_F(TextStreamTest, ReadsLinesEndedByLfWithOrWithoutCr) {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\r\n\r\nb\n", {"a", "", "b"}},
-        {"a\rb\r\n", {"a\rb"}},
+        {"a\rb\r\n", {"a", "b"}},
+        {"a\r\rb\r", {"a", "", "b"}},
+        {"a\n\r", {"a", ""}},
         {std::string("\xb5\0\xff\r\n\0", 6), {std::string("\xb5\0\xff", 3), std::string(1, '\0')}},
         // Line ends on and around the boundaries of the pieces a stream reads at a time.
         {mib.substr(2) + "\r\ntail", {mib.substr(2), "tail"}},
         {mib.substr(1) + "\r\ntail", {mib.substr(1), "tail"}},
+        {mib.substr(1) + "\r\n", {mib.substr(1)}},
+        {mib.substr(1) + "\r\r\n", {mib.substr(1), ""}},
         {mib + "\r\ntail", {mib, "tail"}},
         {mib + mib + "x\n", {mib + mib + "x"}},
     };
@@ -266,7 +270,7 @@ TEST_F(TextStreamTest, MisuseIsALogicError) {
     EXPECT_EQ(db.ReadContent("", "In.csv"), "a\r\n");
 
     TTextStream stream;
-    EXPECT_THROW(Rt_ddb::AssignDDB(stream, "In.csv", "admin"), std::invalid_argument);
+    EXPECT_THROW(Rt_ddb::AssignDDB(stream, "In.csv", "admin"), TInputError);
     EXPECT_NO_THROW(stream.Close());
 }
 

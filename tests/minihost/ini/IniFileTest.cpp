@@ -88,7 +88,7 @@ TEST(IniFile, ReadsValues) {
         {"text after ']' passed over", "[S] ; note\nk=1\n", "S", "k", "1"},
         {"last line without line end", "[S]\nk=v", "S", "k", "v"},
         {"byte order mark before the first header", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
-        {"lone CR stays in the value", "[S]\nk=a\rb\n", "S", "k", "a\rb"},
+        {"lone CR line ends", "[S]\rk=a\rj=b\r", "S", "j", "b"},
         {"8-bit and NUL bytes", "[S\xE4]\nk\xFF=a\0b\xFE\n"s, "s\xE4", "K\xFF", "a\0b\xFE"s},
         {"case folding is ASCII only", "[\xC4]\nk=v\n", "\xE4", "k", std::nullopt},
     };
@@ -304,7 +304,7 @@ TEST(IniFile, RefusesNamesAndValuesThatWouldNotKeepToTheirLine) {
     TIniFile ini(dir.File("s.ini"));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.section << "|" << c.key << "|" << c.value);
-        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), std::invalid_argument);
+        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), TInputError);
     }
     EXPECT_EQ(ReadFile(dir.File("s.ini")), "[S]\nk=1\n");
     EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
@@ -512,7 +512,7 @@ TEST(IniFile, ABatchInsideABatchJoinsItAndUndoesOnlyItsOwnChanges) {
     };
     ini.Update([&](TIniFile& outer) {
         outer.WriteString("S", "a", "1");
-        EXPECT_THROW(outer.Update(refused), std::invalid_argument);
+        EXPECT_THROW(outer.Update(refused), TInputError);
         outer.Update([](TIniFile& inner) { inner.WriteString("S", "d", "4"); });
         EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
     });

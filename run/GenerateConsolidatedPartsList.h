@@ -10,6 +10,6 @@ class QWidget;
 /// launch's zero-terminated parameter text.
 void GenerateConsolidatedPartsList(QWidget* documentForm, const char* parameters);
 
-/// The run the command calls: GetPartsLists. Tests put another one in place to see how the
+/// The run the command calls: GetPartsLists(). Tests put another one in place to see how the
 /// command copes with a run that fails.
 extern void (*PartsListsRun)();

@@ -9,19 +9,21 @@
 #include "engine/SortOrder.h"
 #include "host/Clientprocs.h"
 #include "host/Ddb_address.h"
-#include "host/Ddb_database.h"
-#include "host/Ddb_edit.h"
 #include "host/Rt_ddb.h"
 #include "host/Rt_util.h"
 #include "host/Schprocs.h"
-#include "host/Screen.h"
+#include "run/BusyCursor.h"
+#include "run/DatabaseUsers.h"
 #include "run/FindTopLevelSheet.h"
 #include "run/HostTextStreams.h"
+#include "run/OutputDocumentNames.h"
 #include "run/RefreshDocumentOwner.h"
 #include "run/RunState.h"
+#include "run/TemporaryBom.h"
+#include "run/TextAddressBeside.h"
 #include "server/ClientRequests.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,11 +32,6 @@
 namespace {
 
 constexpr const char* kSchematicServerName = "Sch";
-constexpr const char* kReportBomProcess = "Sch:ReportBOM";
-constexpr int kRequestCapacity = 255;
-constexpr const char* kTemporaryPrefix = "VxParts";
-constexpr const char* kReadingUser = "admin";
-constexpr const char* kWritingUser = "Admin";
 
 constexpr const char* kNotInSchematic =
     "Error - DiZodeZeruViroze can only be run from within a schematic document.";
@@ -44,241 +41,185 @@ constexpr const char* kNoTopSheetAddress =
     "There was a problem retrieving the full address for the top level sheet in this project.";
 constexpr const char* kUnknownFailure = "Error - Unknown exception during processing.\r\n";
 
-void ResetForText(Ddb_address::TDDBAddress& address) {
-    address.ObjectId = -1;
-    address.ObjectField = 0;
-    address.Kind = "Text";
+// A refused run ends its log with the release: the reason replaced the progress so far.
+enum class TOutcome { Refused, Processed };
+
+std::string TopSheetAddress(std::uint32_t entity) {
+    std::string address;
+    FindTopLevelSheet(entity, address);
+    return address;
 }
 
-std::string Replaced(std::string text, char from, std::string_view to) {
-    std::string out;
-    for (const char c : text) {
-        if (c == from) {
-            out.append(to);
-        } else {
-            out += c;
+Rt_ddb::TTextStream& OpenForWriting(Rt_ddb::TTextStream& stream, const std::string& address) {
+    Rt_ddb::AssignDDB(stream, address, kWritingUser);
+    stream.Rewrite();
+    return stream;
+}
+
+// Everything one run opens or creates, so that the release finds what a failure left behind.
+class TRun {
+public:
+    TRun(const TVxPartsListParameters& parameters, engine::TProgressLog& log)
+        : parameters_(parameters), log_(log) {}
+
+    // Runs `step` so that no failure of it goes further than the log.
+    template <typename Step> void Guarded(Step&& step) noexcept {
+        try {
+            step();
+        } catch (...) {
+            Fail();
         }
     }
-    return out;
-}
 
-// Everything one run creates; released in the run's last step whatever happened.
-struct TRun {
-    engine::TProgressLog& log = ProgressLog();
-    const TVxPartsListParameters& parameters;
-    Ddb_address::TDDBAddress address;
-    std::string topSheetName;
-    std::string temporaryName; // without ".csv"; empty until the bill of materials is asked for
-    bool temporariesDeleted = false;
-    bool failed = false;
-    std::unique_ptr<engine::TPartsTable> table;
-    Rt_ddb::TTextStream bomStream;
-    Rt_ddb::TTextStream textStream;
-    Rt_ddb::TTextStream csvStream;
+    TOutcome Generate() {
+        if (ClientRequest_GetWindowServerName(Schprocs::SchAPI_GetCurrentEditorWindow()) !=
+            kSchematicServerName) {
+            return Refuse(kNotInSchematic);
+        }
+        const std::uint32_t currentEntity =
+            Clientprocs::ClientApi_FindEntityByDataHandle(ClientRequest_GetCurrentDocumentHandle());
+        std::string topAddress;
+        if (FindTopLevelSheet(currentEntity, topAddress) == 0) {
+            return Refuse(kNoTopSheetHandle);
+        }
+        if (topAddress.empty()) {
+            return Refuse(kNoTopSheetAddress);
+        }
+        const Ddb_address::TDDBAddress topSheet = TextAddressBeside(topAddress);
+        ScanBillOfMaterials(topSheet);
+        WriteReports(currentEntity, topSheet.RealAddress.GetProperty_Name());
+        return TOutcome::Processed;
+    }
 
-    explicit TRun(const TVxPartsListParameters& p) : parameters(p) {}
+    // Streams a failure left open are closed, so that what was written is kept and visible;
+    // a bill of materials that was asked for is deleted even after a failed scan.
+    void Release() noexcept {
+        Guarded([this] { log_.Log("Freeing local memory.\r\n"); });
+        Guarded([this] {
+            bomStream_.Close();
+            textStream_.Close();
+            csvStream_.Close();
+            if (temporaryBom_ && temporaryBom_->Pending()) {
+                temporaryBom_->Delete();
+            }
+        });
+        table_.reset();
+    }
+
+private:
+    TOutcome Refuse(const char* reason) {
+        log_.SetError();
+        log_.Replace(reason);
+        return TOutcome::Refused;
+    }
 
     // One line at the head of the log per run, however many steps fail.
-    void Fail() {
-        log.SetError();
-        if (!failed) {
-            log.LogAtHead(kUnknownFailure);
+    void Fail() noexcept {
+        log_.SetError();
+        if (failed_) {
+            return;
         }
-        failed = true;
+        try {
+            log_.LogAtHead(kUnknownFailure);
+            failed_ = true;
+        } catch (...) {
+            // No memory left for the line: the error flag still tells the command.
+        }
     }
 
-    // Step 11: the temporary bill of materials and its companions, each only if it exists.
-    void DeleteTemporaries() {
-        std::string name = temporaryName + ".csv";
-        for (int i = 0; i < 3; ++i) {
-            if (i > 0) {
-                name = Rt_util::ForceFileNameExtension(name, i == 1 ? "bom" : "tng");
-            }
-            address.RealAddress.SetProperty_Name(name);
-            if (Ddb_database::DDB_ObjectExistSpecific(
-                    Rt_util::ShortString(address.GetProperty_AsParameters()))) {
-                Ddb_edit::DDB_Delete(address, kWritingUser, false);
-            }
-        }
-        temporariesDeleted = true;
+    void ScanBillOfMaterials(const Ddb_address::TDDBAddress& topSheet) {
+        TTemporaryBom& bom = temporaryBom_.emplace(topSheet);
+        log_.Log("About to generate temporary CSV BOM.\r\n");
+        bom.Generate();
+        log_.Log("Temporary CSV BOM generated.\r\n");
+        const std::string address = bom.Address();
+        table_ = std::make_unique<engine::TPartsTable>();
+        log_.Log("Opening Temp CSV file:\r\n    " + address + "\r\n");
+        Rt_ddb::AssignDDB(bomStream_, address, kReadingUser);
+        bomStream_.Reset();
+        log_.Log("Scanning parts in temporary CSV file\r\n");
+        THostLineSource source(bomStream_);
+        engine::ScanBom(source, *table_);
+        bomStream_.Close();
+        log_.Log("Completed scanning temporary CSV file\r\n");
+        log_.Log("Deleting temporary CSV files\r\n");
+        bom.Delete();
     }
 
-    // Steps 4 to 19, on a project whose top sheet is known.
-    void Process(std::uint32_t currentEntity, const std::string& topAddress) {
-        // 4. Temporary name, in the top sheet's place and without a dot in its base name.
-        address.Import_FromParameters(topAddress);
-        ResetForText(address);
-        topSheetName = address.RealAddress.GetProperty_Name();
-        std::string name = Rt_util::ForceFileNameExtension(topSheetName, "");
-        name = Rt_util::ShortString(
-            kTemporaryPrefix + Ddb_database::DDB_PackTimeStampToString(Ddb_database::DDB_Now()) +
-            "_" + name);
-        name = Rt_util::ShortString(Replaced(name, '/', "_"));
-        name = Replaced(name, '.', "");
-        address.RealAddress.SetProperty_Name(name);
-
-        // 5. The schematic server writes the bill of materials before it returns.
-        log.Log("About to generate temporary CSV BOM.\r\n");
-        const std::string request = Rt_util::ShortString(
-            "FileName=" + address.GetProperty_AsParameters() + "|ShowBom=False|ShowCSVFile=False");
-        std::vector<char> buffer(kRequestCapacity + 1, '\0');
-        std::copy(request.begin(), request.end(), buffer.begin());
-        temporaryName = name;
-        Schprocs::SchAPI_SendCommand(kReportBomProcess, buffer.data(), kRequestCapacity,
-                                     Schprocs::SchAPI_GetCurrentEditorWindow());
-        buffer.clear();
-        log.Log("Temporary CSV BOM generated.\r\n");
-
-        // 6.-9. Scan it.
-        address.RealAddress.SetProperty_Name(name + ".csv");
-        ResetForText(address);
-        const std::string temporaryAddress =
-            Rt_util::ShortString(address.GetProperty_AsParameters());
-        table = std::make_unique<engine::TPartsTable>();
-        log.Log("Opening Temp CSV file:\r\n    " + temporaryAddress + "\r\n");
-        Rt_ddb::AssignDDB(bomStream, temporaryAddress, kReadingUser);
-        bomStream.Reset();
-        log.Log("Scanning parts in temporary CSV file\r\n");
-        THostLineSource source(bomStream);
-        engine::ScanBom(source, *table);
-        bomStream.Close();
-
-        // 10.-11.
-        log.Log("Completed scanning temporary CSV file\r\n");
-        log.Log("Deleting temporary CSV files\r\n");
-        DeleteTemporaries();
-
-        // 12. Output columns.
-        log.Log("Adding output columns to column list.\r\n");
+    void WriteReports(std::uint32_t currentEntity, const std::string& topSheetName) {
+        log_.Log("Adding output columns to column list.\r\n");
         const engine::TOutputColumns output =
-            engine::ResolveOutputColumns(*table, parameters.IncludedFields);
+            engine::ResolveOutputColumns(*table_, parameters_.IncludedFields);
 
-        // 13. Sort.
-        log.Log("Calculating sorted index list.\r\n");
+        log_.Log("Calculating sorted index list.\r\n");
         const engine::TColumnRef sortColumn =
-            engine::ResolveSortColumn(*table, Rt_util::ShortString(parameters.SortField));
+            engine::ResolveSortColumn(*table_, Rt_util::ShortString(parameters_.SortField));
         if (sortColumn == engine::kDesignatorColumn) {
-            log.Log("Preparing and executing sort by designator.\r\n");
+            log_.Log("Preparing and executing sort by designator.\r\n");
         }
-        const std::vector<int> order = engine::ComputeSortedIndex(*table, sortColumn);
+        const std::vector<int> order = engine::ComputeSortedIndex(*table_, sortColumn);
 
-        // 14. Output names, beside the top sheet.
-        log.Log("Generating output file names.\r\n");
-        std::string fullAddress;
-        FindTopLevelSheet(currentEntity, fullAddress);
-        address.Import_FromParameters(fullAddress);
-        ResetForText(address);
-        std::string textName;
-        if (parameters.FileName.empty()) {
-            textName = Rt_util::ForceFileNameExtension(fullAddress, "TXT");
-        } else {
-            address.RealAddress.SetProperty_Name(Rt_util::ShortString(parameters.FileName));
-            textName = Rt_util::ShortString(address.GetProperty_AsParameters());
-        }
+        log_.Log("Generating output file names.\r\n");
+        // The top sheet is asked of the client anew now that the bill of materials is written.
+        const TOutputDocumentNames names =
+            OutputDocumentNames(TopSheetAddress(currentEntity), parameters_.FileName);
 
-        // 15. Output documents.
-        log.Log("Creating output file(s).\r\n");
+        log_.Log("Creating output file(s).\r\n");
         std::optional<THostLineSink> text;
         std::optional<THostLineSink> csv;
-        if (parameters.GenerateText) {
-            Rt_ddb::AssignDDB(textStream, textName, kWritingUser);
-            textStream.Rewrite();
-            text.emplace(textStream);
+        if (parameters_.GenerateText) {
+            text.emplace(OpenForWriting(textStream_, names.text));
         }
-        if (parameters.GenerateCSV) {
-            Rt_ddb::AssignDDB(csvStream, Rt_util::ForceFileNameExtension(textName, "CSV"),
-                              kWritingUser);
-            csvStream.Rewrite();
-            csv.emplace(csvStream);
+        if (parameters_.GenerateCSV) {
+            csv.emplace(OpenForWriting(csvStream_, names.csv));
         }
         engine::ILineSink* textSink = text ? &*text : nullptr;
         engine::ILineSink* csvSink = csv ? &*csv : nullptr;
 
-        // 16.-17.
-        log.Log("Writing output file headers.\r\n");
+        log_.Log("Writing output file headers.\r\n");
         engine::WritePreamble(textSink, csvSink, topSheetName, engine::LocalDateTimeText);
-        log.Log("Writing output file contents.\r\n");
-        engine::TReportWriter writer(*table, output, log);
+        log_.Log("Writing output file contents.\r\n");
+        engine::TReportWriter writer(*table_, output, log_);
         engine::WriteReportContents(
             writer, output, order, textSink, csvSink,
-            {parameters.Separator, parameters.CompressedDesignators, parameters.PrintHeaders}, log);
+            {parameters_.Separator, parameters_.CompressedDesignators, parameters_.PrintHeaders},
+            log_);
 
-        // 18.-19.
-        log.Log("Closing output files.\r\n");
-        if (parameters.GenerateText) {
-            textStream.Close();
-        }
-        if (parameters.GenerateCSV) {
-            csvStream.Close();
-        }
+        log_.Log("Closing output files.\r\n");
+        textStream_.Close();
+        csvStream_.Close();
         RefreshDocumentOwner();
     }
 
-    // Step 20. Streams a failure left open are closed, so that what was written is kept and
-    // visible; a bill of materials that was asked for is deleted even after a failed scan.
-    void Release() {
-        log.Log("Freeing local memory.\r\n");
-        try {
-            bomStream.Close();
-            textStream.Close();
-            csvStream.Close();
-            if (!temporaryName.empty() && !temporariesDeleted) {
-                DeleteTemporaries();
-            }
-        } catch (const std::exception&) {
-            Fail();
-        }
-        table.reset();
-    }
+    const TVxPartsListParameters& parameters_;
+    engine::TProgressLog& log_;
+    bool failed_ = false;
+    std::optional<TTemporaryBom> temporaryBom_;
+    std::unique_ptr<engine::TPartsTable> table_;
+    Rt_ddb::TTextStream bomStream_;
+    Rt_ddb::TTextStream textStream_;
+    Rt_ddb::TTextStream csvStream_;
 };
 
 } // namespace
 
+void GetPartsLists(const TVxPartsListParameters& parameters, engine::TProgressLog& log) {
+    const TBusyCursor busy;
+    TRun run(parameters, log);
+    TOutcome outcome = TOutcome::Processed;
+    run.Guarded([&] { outcome = run.Generate(); });
+    run.Release();
+    if (outcome == TOutcome::Processed) {
+        run.Guarded([&] { log.Log("Processing complete.\r\n"); });
+    }
+}
+
 void GetPartsLists() {
     engine::TProgressLog& log = ProgressLog();
-    const int savedCursor = Screen::Cursor();
-    Screen::SetCursor(Screen::crHourGlass);
     if (PartsListParameters == nullptr) {
         log.SetError();
         log.LogAtHead(kUnknownFailure);
-        Screen::SetCursor(savedCursor);
         return;
     }
-    TRun run(*PartsListParameters);
-    bool stoppedEarly = false;
-    try {
-        // 2. The current editor must show a schematic.
-        if (ClientRequest_GetWindowServerName(Schprocs::SchAPI_GetCurrentEditorWindow()) !=
-            kSchematicServerName) {
-            log.SetError();
-            log.Replace(kNotInSchematic);
-            stoppedEarly = true;
-        }
-        // 3. The project's top sheet.
-        std::uint32_t currentEntity = 0;
-        std::string topAddress;
-        if (!stoppedEarly) {
-            currentEntity = Clientprocs::ClientApi_FindEntityByDataHandle(
-                ClientRequest_GetCurrentDocumentHandle());
-            if (FindTopLevelSheet(currentEntity, topAddress) == 0) {
-                log.SetError();
-                log.Replace(kNoTopSheetHandle);
-                stoppedEarly = true;
-            } else if (topAddress.empty()) {
-                log.SetError();
-                log.Replace(kNoTopSheetAddress);
-                stoppedEarly = true;
-            }
-        }
-        if (!stoppedEarly) {
-            run.Process(currentEntity, topAddress);
-        }
-    } catch (const std::exception&) {
-        run.Fail();
-    }
-    run.Release();
-    Screen::SetCursor(savedCursor);
-    if (!stoppedEarly) {
-        log.Log("Processing complete.\r\n");
-    }
+    GetPartsLists(*PartsListParameters, log);
 }

@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 #include "minihost/client/UserMessages.h"
 #include "result/ProcessingCompleteDlg.h"
+#include "run/RunState.h"
 #include "settings/PartsListParametersForm.h"
 #include "settings/SettingsFile.h"
 #include "support/ModalDriver.h"

@@ -3,6 +3,7 @@
 #include "host/Rt_types.h"
 #include "host/Screen.h"
 #include "minihost/client/ClientModule.h"
+#include "run/RunState.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ TEST(GetPartsListsFailures, ScanFailuresLeaveNoDocumentBehind) {
         struct Host : RunFixture {
             void TestBody() override {}
             using RunFixture::database;
+            using RunFixture::log;
             using RunFixture::NewDocuments;
             using RunFixture::parameters;
             using RunFixture::Run;
@@ -52,10 +54,9 @@ TEST(GetPartsListsFailures, ScanFailuresLeaveNoDocumentBehind) {
                         SheetText({HeaderLine()})});
         host.parameters.IncludedFields = {"Part Type"};
         host.Run();
-        EXPECT_TRUE(ProgressLog().ErrorFlag());
-        EXPECT_TRUE(
-            std::regex_match(ProgressLog().Text(), std::regex(FailedScanPattern(host.database))))
-            << ProgressLog().Text();
+        EXPECT_TRUE(host.log.ErrorFlag());
+        EXPECT_TRUE(std::regex_match(host.log.Text(), std::regex(FailedScanPattern(host.database))))
+            << host.log.Text();
         // No report, and the temporary bill of materials is gone too.
         EXPECT_TRUE(host.NewDocuments().empty());
         host.TearDown();
@@ -70,11 +71,11 @@ protected:
 TEST_F(EmptyProject, AnEmptyBillOfMaterialsWithHeadersIsAFailedRow) {
     parameters.IncludedFields = {"Part Type"};
     Run();
-    EXPECT_TRUE(ProgressLog().ErrorFlag());
-    EXPECT_TRUE(std::regex_match(ProgressLog().Text(),
-                                 std::regex("Error - Exception when writing files\\.\r\n" +
-                                            CompleteLogPattern(database, ""))))
-        << ProgressLog().Text();
+    EXPECT_TRUE(log.ErrorFlag());
+    EXPECT_TRUE(
+        std::regex_match(log.Text(), std::regex("Error - Exception when writing files\\.\r\n" +
+                                                CompleteLogPattern(database, ""))))
+        << log.Text();
     auto contents = FolderContents();
     EXPECT_EQ(WithoutDate(contents["main.CSV"], 2),
               "Compressed Designator Parts Report: main.sch\r\nDATE\r\n");
@@ -103,10 +104,11 @@ class EarlyRefusals : public RunFixture {
 protected:
     void SetUp() override { StartHost({"", "", "", ""}); }
 
-    void UseStandInClient(std::uint32_t currentHandle) {
+    void UseStandInClient(std::uint32_t currentHandle,
+                          Rt_route::TRouterCallback client = StandInClient) {
         minihost::DeregisterClientModule();
         gCurrentHandle = currentHandle;
-        standIn = Rt_route::DoRouter_RegisterModule("Client", StandInClient, 0);
+        standIn = Rt_route::DoRouter_RegisterModule("Client", client, 0);
     }
     void TearDown() override {
         Rt_route::DoRouter_DeRegisterModule(standIn);
@@ -116,8 +118,8 @@ protected:
     void ExpectRefusal(const std::string& message) {
         Screen::SetCursor(Screen::crDefault);
         Run();
-        EXPECT_TRUE(ProgressLog().ErrorFlag());
-        EXPECT_EQ(ProgressLog().Text(), message + "Freeing local memory.\r\n");
+        EXPECT_TRUE(log.ErrorFlag());
+        EXPECT_EQ(log.Text(), message + "Freeing local memory.\r\n");
         EXPECT_TRUE(NewDocuments().empty());
         EXPECT_EQ(Screen::Cursor(), Screen::crDefault);
     }
@@ -139,6 +141,34 @@ TEST_F(EarlyRefusals, NoTopSheetAddress) {
     UseStandInClient(Document("notes.txt").dataHandle); // not a schematic sheet
     ExpectRefusal("There was a problem retrieving the full address for the top level sheet in this "
                   "project.");
+}
+
+// Something thrown that is not a std::exception, from deep inside a request to the client.
+struct ClientFault {};
+
+int FaultyClient(Windows::HGLOBAL) {
+    throw ClientFault{};
+}
+
+using ClientFailures = EarlyRefusals;
+
+TEST_F(ClientFailures, AFailureOfAnyKindStaysInTheRun) {
+    UseStandInClient(0, FaultyClient);
+    Screen::SetCursor(Screen::crDefault);
+    EXPECT_NO_THROW(Run());
+    EXPECT_TRUE(log.ErrorFlag());
+    EXPECT_EQ(log.Text(), "Error - Unknown exception during processing.\r\n"
+                          "\r\nProgress:\r\n"
+                          "Freeing local memory.\r\n"
+                          "Processing complete.\r\n");
+    EXPECT_EQ(Screen::Cursor(), Screen::crDefault);
+}
+
+TEST(GetPartsListsOutsideACommand, OnlyReportsAFailure) {
+    ProgressLog().Clear();
+    GetPartsLists();
+    EXPECT_TRUE(ProgressLog().ErrorFlag());
+    EXPECT_EQ(ProgressLog().Text(), "Error - Unknown exception during processing.\r\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "RunFixture.h"
 
 #include "host/Screen.h"
+#include "run/RunState.h"
 
 namespace {
 
@@ -44,10 +45,9 @@ TEST_F(GetPartsLists, CompleteRunWritesBothReportsBesideTheTopSheet) {
     State().Focus(Document("filter.sch").id); // run from a sub-sheet
     Screen::SetCursor(Screen::crDefault);
     Run();
-    EXPECT_FALSE(ProgressLog().ErrorFlag()) << ProgressLog().Text();
-    EXPECT_TRUE(
-        std::regex_match(ProgressLog().Text(), std::regex(CompleteLogPattern(database, ""))))
-        << ProgressLog().Text();
+    EXPECT_FALSE(log.ErrorFlag()) << log.Text();
+    EXPECT_TRUE(std::regex_match(log.Text(), std::regex(CompleteLogPattern(database, ""))))
+        << log.Text();
     EXPECT_EQ(Screen::Cursor(), Screen::crDefault);
 
     EXPECT_EQ(NewDocuments(), (std::vector<std::string>{"main.CSV", "main.TXT"}));
@@ -88,9 +88,9 @@ TEST_F(GetPartsLists, SortsOnTheChosenField) {
         SCOPED_TRACE(c.sortField);
         parameters.SortField = c.sortField;
         Run();
-        EXPECT_TRUE(std::regex_match(ProgressLog().Text(),
-                                     std::regex(CompleteLogPattern(database, c.extraLog))))
-            << ProgressLog().Text();
+        EXPECT_TRUE(
+            std::regex_match(log.Text(), std::regex(CompleteLogPattern(database, c.extraLog))))
+            << log.Text();
         std::string rows;
         for (const auto& type : c.order) {
             rows += "\"" + type + "\"\r\n";
@@ -103,7 +103,7 @@ TEST_F(GetPartsLists, SortsOnTheChosenField) {
 TEST_F(GetPartsLists, FileNameWithoutExtensionNamesBothDocuments) {
     parameters.FileName = "Bom";
     Run();
-    EXPECT_FALSE(ProgressLog().ErrorFlag());
+    EXPECT_FALSE(log.ErrorFlag());
     EXPECT_EQ(NewDocuments(), (std::vector<std::string>{"Bom", "Bom.CSV"}));
 }
 
@@ -111,19 +111,18 @@ TEST_F(GetPartsLists, NeitherOutputStillRunsEveryStep) {
     parameters.GenerateText = false;
     parameters.GenerateCSV = false;
     Run();
-    EXPECT_FALSE(ProgressLog().ErrorFlag());
-    EXPECT_TRUE(
-        std::regex_match(ProgressLog().Text(), std::regex(CompleteLogPattern(database, ""))));
+    EXPECT_FALSE(log.ErrorFlag());
+    EXPECT_TRUE(std::regex_match(log.Text(), std::regex(CompleteLogPattern(database, ""))));
     EXPECT_TRUE(NewDocuments().empty());
 }
 
 TEST_F(GetPartsLists, NoOutputColumnsWritesTheWarning) {
     parameters.IncludedFields.clear();
     Run();
-    EXPECT_TRUE(ProgressLog().ErrorFlag());
-    EXPECT_TRUE(std::regex_match(ProgressLog().Text(),
-                                 std::regex("Warning - No output columns were selected\r\n" +
-                                            CompleteLogPattern(database, ""))));
+    EXPECT_TRUE(log.ErrorFlag());
+    EXPECT_TRUE(
+        std::regex_match(log.Text(), std::regex("Warning - No output columns were selected\r\n" +
+                                                CompleteLogPattern(database, ""))));
     auto contents = FolderContents();
     EXPECT_EQ(WithoutDate(contents["main.CSV"], 2),
               "Compressed Designator Parts Report: main.sch\r\nDATE\r\n"
@@ -132,12 +131,21 @@ TEST_F(GetPartsLists, NoOutputColumnsWritesTheWarning) {
                                                "selected\r\n"));
 }
 
+TEST_F(GetPartsLists, WritesOnlyTheLogItIsGiven) {
+    ProgressLog().Clear();
+    ProgressLog().Replace("the command's log\r\n");
+    parameters.FileName = "power.sch"; // a failing run, so that it sets an error flag too
+    Run();
+    EXPECT_TRUE(log.ErrorFlag());
+    EXPECT_EQ(ProgressLog().Text(), "the command's log\r\n");
+    EXPECT_FALSE(ProgressLog().ErrorFlag());
+}
+
 TEST_F(GetPartsLists, TheReportNeverOverwritesASheet) {
     parameters.FileName = "power.sch";
     Run();
-    EXPECT_TRUE(ProgressLog().ErrorFlag());
-    EXPECT_TRUE(
-        ProgressLog().Text().starts_with("Error - Unknown exception during processing.\r\n"));
+    EXPECT_TRUE(log.ErrorFlag());
+    EXPECT_TRUE(log.Text().starts_with("Error - Unknown exception during processing.\r\n"));
     EXPECT_EQ(FolderContents()["power.sch"], ProjectSheets()[1]);
     EXPECT_TRUE(NewDocuments().empty());
 }
@@ -152,11 +160,10 @@ TEST_F(GetPartsLists, AnInterruptedReportIsClosedAndKept) {
                                                               std::nullopt, "a sheet\r\n");
     parameters.FileName = "Bom";
     Run();
-    EXPECT_TRUE(ProgressLog().ErrorFlag());
-    EXPECT_TRUE(
-        ProgressLog().Text().starts_with("Error - Unknown exception during processing.\r\n"))
-        << ProgressLog().Text();
-    EXPECT_TRUE(ProgressLog().Text().ends_with(
+    EXPECT_TRUE(log.ErrorFlag());
+    EXPECT_TRUE(log.Text().starts_with("Error - Unknown exception during processing.\r\n"))
+        << log.Text();
+    EXPECT_TRUE(log.Text().ends_with(
         "Creating output file(s).\r\nFreeing local memory.\r\nProcessing complete.\r\n"));
     auto contents = FolderContents();
     EXPECT_EQ(contents["Bom"], ""); // created, nothing written before the failure

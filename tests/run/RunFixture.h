@@ -2,7 +2,6 @@
 
 #include "host/Rt_route.h"
 #include "run/GetPartsLists.h"
-#include "run/RunState.h"
 #include "server/ServerModule.h"
 #include "support/BomText.h"
 #include "support/HostFixture.h"
@@ -17,7 +16,7 @@ inline int IgnoreMessages(Windows::HGLOBAL) {
 }
 
 /// A hierarchical project open on the stand-in host, the library's server module registered,
-/// and the run's parameters at their defaults.
+/// and the run's own parameters (at their defaults) and progress log.
 class RunFixture : public testing_support::HostFixture {
 protected:
     void StartHost(const std::vector<std::string>& sheets) {
@@ -32,17 +31,14 @@ protected:
     void TearDown() override {
         Rt_route::DoRouter_DeRegisterModule(module.RouterHandle);
         ServerModule = nullptr;
-        PartsListParameters = nullptr;
         HostFixture::TearDown();
     }
 
-    /// Runs as the command does: the log started, the parameters in place.
+    /// Runs on `parameters` into `log`, started as the command starts it.
     void Run() {
-        ProgressLog().Clear();
-        ProgressLog().Replace("\r\nProgress:\r\n");
-        PartsListParameters = &parameters;
-        GetPartsLists();
-        PartsListParameters = nullptr;
+        log.Clear();
+        log.Replace("\r\nProgress:\r\n");
+        GetPartsLists(parameters, log);
     }
 
     /// The documents of the project's folder by name, with their contents.
@@ -69,6 +65,7 @@ protected:
 
     TServerModule module;
     TVxPartsListParameters parameters;
+    engine::TProgressLog log;
 };
 
 /// The date line of a document replaced by "DATE", so that whole texts compare.

@@ -25,5 +25,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "partslist: " << e.what() << "\n";
         return 1;
+    } catch (...) {
+        // Nothing may end the tool without a word; its files are safe either way.
+        std::cerr << "partslist: an unknown failure ended the run; no file was replaced\n";
+        return 1;
     }
 }

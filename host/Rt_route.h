@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/RouterProtocol.h"
 #include "host/Windows.h"
 
 #include <cstdint>
@@ -8,8 +9,8 @@
 /// are delivered synchronously to the destination module's callback.
 namespace Rt_route {
 
-/// A module's message handler: gets the block's handle, returns the result code (0 handled,
-/// 3 block not lockable, 4 filtered, 6 not handled or refused).
+/// A module's message handler: gets the block's handle, returns a result code
+/// (RouterProtocol::TRouterResult).
 using TRouterCallback = int (*)(Windows::HGLOBAL block);
 
 /// The router library's module handle, as a server module found it.
@@ -34,8 +35,8 @@ std::uint32_t DoRouter_GetModuleHandleFromModuleName(const char* name);
 Windows::HGLOBAL DoRouter_CreateMessage(std::uint32_t reserved, std::uint32_t sender,
                                         std::uint32_t flags);
 /// Delivers the block to the module named at its destination offset and returns that
-/// module's result code once it has written its reply; 6 for an unknown destination, 3 for a
-/// block that cannot be locked.
+/// module's result code once it has written its reply; kNotHandled for an unknown
+/// destination, kNotLockable for a block that cannot be locked.
 int DoRouter_SendMessage(Windows::HGLOBAL block);
 void DoRouter_DestroyMessage(Windows::HGLOBAL block);
 

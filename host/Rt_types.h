@@ -1,30 +1,28 @@
 #pragma once
 
+#include "host/RouterProtocol.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-/// The router message block: a byte block shared by the router and every module. Integers
-/// are little-endian and may be unaligned.
+/// The router message block: a byte block shared by the router and every module, laid out
+/// as RouterProtocol says. Integers are little-endian and may be unaligned.
 namespace Rt_types {
 
-inline constexpr std::size_t kKindOffset = 4;            ///< message kind, 32-bit signed
-inline constexpr std::size_t kSenderOffset = 8;          ///< sending module, set by the router
-inline constexpr std::size_t kDocumentHandleOffset = 54; ///< document or argument handle
-inline constexpr std::size_t kDestinationOffset = 58;    ///< destination module handle
-inline constexpr std::size_t kValuesOffset = 128;        ///< values 1 to 6, 32-bit signed each
-inline constexpr std::size_t kTextOffset = 212;          ///< zero-terminated message text
-inline constexpr std::size_t kTextCapacity = 257;        ///< bytes of the message text
-inline constexpr std::size_t kParametersOffset = 469;    ///< zero-terminated parameter text
-/// Bytes of a block: room for a parameter text of 4 KiB after the fixed fields.
-inline constexpr std::size_t kMessageBlockSize = kParametersOffset + 4096;
-
-/// Offset of value `index` (1 to 6).
-constexpr std::size_t ValueOffset(int index) {
-    return kValuesOffset + 4 * static_cast<std::size_t>(index - 1);
-}
+/// The block's layout, also under this unit's names.
+using RouterProtocol::kDestinationOffset;
+using RouterProtocol::kDocumentHandleOffset;
+using RouterProtocol::kKindOffset;
+using RouterProtocol::kMessageBlockSize;
+using RouterProtocol::kParametersOffset;
+using RouterProtocol::kSenderOffset;
+using RouterProtocol::kTextCapacity;
+using RouterProtocol::kTextOffset;
+using RouterProtocol::kValuesOffset;
+using RouterProtocol::ValueOffset;
 
 inline std::uint32_t ReadUInt32(const void* block, std::size_t offset) {
     unsigned char bytes[4];
@@ -63,6 +61,26 @@ inline void WriteText(void* block, std::size_t offset, std::size_t capacity,
     auto* start = static_cast<char*>(block) + offset;
     std::memcpy(start, text.data(), length);
     start[length] = '\0';
+}
+
+/// The block's message text, at most RouterProtocol::kShortTextLength characters of it.
+inline std::string ReadMessageText(const void* block) {
+    return ReadText(block, kTextOffset, RouterProtocol::kShortTextLength);
+}
+
+/// Writes `text`, cut to RouterProtocol::kShortTextLength characters, as the block's message
+/// text.
+inline void WriteMessageText(void* block, std::string_view text) {
+    WriteText(block, kTextOffset, RouterProtocol::kShortTextLength + 1, text);
+}
+
+/// The value that a request carries its argument in and its reply comes back in.
+inline std::int32_t ReadRequestValue(const void* block) {
+    return ReadInt32(block, ValueOffset(RouterProtocol::kRequestValue));
+}
+
+inline void WriteRequestValue(void* block, std::int32_t value) {
+    WriteInt32(block, ValueOffset(RouterProtocol::kRequestValue), value);
 }
 
 /// Records a locked block (kind, handles, values and texts) to the router trace, when the

@@ -22,7 +22,7 @@ constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
 
 template <class TPredicate>
-const TClientDocument* FindIf(const std::vector<TClientDocument>& documents, TPredicate match) {
+const TClientDocument* FindIf(const std::list<TClientDocument>& documents, TPredicate match) {
     const auto found = std::find_if(documents.begin(), documents.end(), match);
     return found == documents.end() ? nullptr : &*found;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,9 @@ struct TClientMessage {
 };
 
 /// The host client's state: the open projects' documents in tree order, their windows, the
-/// current document and the messages shown.
+/// current document and the messages shown. A document stays in place while it is open: the
+/// pointers and references handed out for it stay valid, whatever is opened later, until
+/// Reset.
 class TClientState {
 public:
     static TClientState& Instance();
@@ -50,7 +53,7 @@ public:
     /// Opens the documents that were added to the folder of `entity` since it was opened.
     void Repopulate(std::uint32_t entity);
 
-    const std::vector<TClientDocument>& Documents() const { return documents_; }
+    const std::list<TClientDocument>& Documents() const { return documents_; }
 
     const TClientDocument* FindByEntity(std::uint32_t entity) const;
     const TClientDocument* FindByDataHandle(std::uint32_t dataHandle) const;
@@ -79,8 +82,8 @@ public:
 private:
     TClientDocument& Add(TClientDocument document);
 
-    std::vector<TClientDocument> documents_;
-    std::int32_t current_ = 0; // id of the current document, 0 for none
+    std::list<TClientDocument> documents_; // a node each, so that documents never move
+    std::int32_t current_ = 0;             // id of the current document, 0 for none
     std::vector<TClientMessage> messages_;
     std::function<void(const TClientMessage&)> listener_;
     std::int32_t nextId_ = 1;

@@ -1,3 +1,4 @@
+#include "host/RouterProtocol.h"
 #include "host/Rt_route.h"
 #include "host/Rt_types.h"
 #include "host/Rt_util.h"
@@ -85,18 +86,16 @@ Windows::HGLOBAL DoRouter_CreateMessage(std::uint32_t /*reserved*/, std::uint32_
 }
 
 int DoRouter_SendMessage(Windows::HGLOBAL block) {
-    constexpr int kNotLockable = 3;
-    constexpr int kNotHandled = 6;
     void* bytes = Windows::GlobalLock(block);
     if (bytes == nullptr) {
-        return kNotLockable;
+        return RouterProtocol::kNotLockable;
     }
     const std::uint32_t destination = Rt_types::ReadUInt32(bytes, Rt_types::kDestinationOffset);
     Windows::GlobalUnlock(block);
     const auto& modules = Router().modules;
     const auto found = modules.find(destination);
     if (found == modules.end()) {
-        return kNotHandled;
+        return RouterProtocol::kNotHandled;
     }
     // The callback may send messages and register modules itself: call through a copy.
     const TRouterCallback callback = found->second.callback;

@@ -43,12 +43,12 @@ void DumpRouterMessage(const void* block) {
     std::fprintf(trace, "kind=%d sender=0x%x document=0x%x destination=0x%x values=",
                  ReadInt32(block, kKindOffset), ReadUInt32(block, kSenderOffset),
                  ReadUInt32(block, kDocumentHandleOffset), ReadUInt32(block, kDestinationOffset));
-    for (int i = 1; i <= 6; ++i) {
+    for (int i = 1; i <= RouterProtocol::kValueCount; ++i) {
         std::fprintf(trace, "%s%d", i == 1 ? "" : ",", ReadInt32(block, ValueOffset(i)));
     }
     const std::string text = ReadText(block, kTextOffset, kTextCapacity);
     const std::string parameters =
-        ReadText(block, kParametersOffset, kMessageBlockSize - kParametersOffset);
+        ReadText(block, kParametersOffset, RouterProtocol::kParametersCapacity);
     std::fprintf(trace, " text=\"%s\" parameters=\"%s\"\n", Escaped(text).c_str(),
                  Escaped(parameters).c_str());
     std::fclose(trace);

@@ -12,10 +12,10 @@
 
 namespace {
 
-using run_testing::RunFixture;
 using testing_support::AnswerNextModal;
 using testing_support::ComponentLine;
 using testing_support::HeaderLine;
+using testing_support::RunFixture;
 using testing_support::SheetText;
 
 // What the user saw of one command: the dialogs in the order they opened, the result

@@ -1,5 +1,6 @@
 #include "RunFixture.h"
 
+#include "host/RouterProtocol.h"
 #include "host/Rt_types.h"
 #include "host/Screen.h"
 #include "minihost/client/ClientModule.h"
@@ -7,12 +8,12 @@
 
 namespace {
 
-using run_testing::CompleteLogPattern;
-using run_testing::RunFixture;
-using run_testing::WithoutDate;
+using testing_support::CompleteLogPattern;
 using testing_support::ComponentLine;
 using testing_support::HeaderLine;
+using testing_support::RunFixture;
 using testing_support::SheetText;
+using testing_support::WithoutDate;
 
 const std::string kFreeing = "Freeing local memory.\r\n";
 
@@ -90,14 +91,18 @@ std::uint32_t gCurrentHandle = 0;
 
 int StandInClient(Windows::HGLOBAL handle) {
     void* block = Windows::GlobalLock(handle);
-    const std::int32_t kind = Rt_types::ReadInt32(block, Rt_types::kKindOffset);
-    if (kind == 1080) {
-        Rt_types::WriteText(block, Rt_types::kTextOffset, 256, "Sch");
-    } else if (kind == 1460) {
-        Rt_types::WriteUInt32(block, Rt_types::ValueOffset(1), gCurrentHandle);
+    using RouterProtocol::Code;
+    using RouterProtocol::TClientRequest;
+    const std::int32_t kind = Rt_types::ReadInt32(block, RouterProtocol::kKindOffset);
+    const bool answered = kind == Code(TClientRequest::GetWindowServerName) ||
+                          kind == Code(TClientRequest::GetCurrentDocumentHandle);
+    if (kind == Code(TClientRequest::GetWindowServerName)) {
+        Rt_types::WriteMessageText(block, "Sch");
+    } else if (kind == Code(TClientRequest::GetCurrentDocumentHandle)) {
+        Rt_types::WriteRequestValue(block, static_cast<std::int32_t>(gCurrentHandle));
     }
     Windows::GlobalUnlock(handle);
-    return kind == 1080 || kind == 1460 ? 0 : 6;
+    return answered ? RouterProtocol::kHandled : RouterProtocol::kNotHandled;
 }
 
 class EarlyRefusals : public RunFixture {
@@ -108,7 +113,7 @@ protected:
                           Rt_route::TRouterCallback client = StandInClient) {
         minihost::DeregisterClientModule();
         gCurrentHandle = currentHandle;
-        standIn = Rt_route::DoRouter_RegisterModule("Client", client, 0);
+        standIn = Rt_route::DoRouter_RegisterModule(RouterProtocol::kClientModuleName, client, 0);
     }
     void TearDown() override {
         Rt_route::DoRouter_DeRegisterModule(standIn);

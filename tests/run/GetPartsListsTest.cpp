@@ -5,12 +5,12 @@
 
 namespace {
 
-using run_testing::CompleteLogPattern;
-using run_testing::RunFixture;
-using run_testing::WithoutDate;
+using testing_support::CompleteLogPattern;
 using testing_support::ComponentLine;
 using testing_support::HeaderLine;
+using testing_support::RunFixture;
 using testing_support::SheetText;
+using testing_support::WithoutDate;
 
 std::string Pad(const std::string& text, std::size_t width) {
     return text + std::string(width > text.size() ? width - text.size() : 0, ' ');

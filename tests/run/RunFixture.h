@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/RouterProtocol.h"
 #include "host/Rt_route.h"
 #include "run/GetPartsLists.h"
 #include "server/ServerModule.h"
@@ -9,10 +10,10 @@
 #include <map>
 #include <regex>
 
-namespace run_testing {
+namespace testing_support {
 
 inline int IgnoreMessages(Windows::HGLOBAL) {
-    return 6;
+    return RouterProtocol::kNotHandled;
 }
 
 /// A hierarchical project open on the stand-in host, the library's server module registered,
@@ -22,7 +23,7 @@ protected:
     void StartHost(const std::vector<std::string>& sheets) {
         OpenProject(sheets);
         module.RouterHandle =
-            Rt_route::DoRouter_RegisterModule("VxPartsListServer", IgnoreMessages, 0);
+            Rt_route::DoRouter_RegisterModule(RouterProtocol::kServerModuleName, IgnoreMessages, 0);
         ServerModule = &module;
         parameters = DefaultPartsListParameters();
         parameters.AvailableFields.clear();
@@ -105,4 +106,4 @@ inline std::string CompleteLogPattern(const std::string& database, const std::st
            "Processing complete\\.\r\n";
 }
 
-} // namespace run_testing
+} // namespace testing_support

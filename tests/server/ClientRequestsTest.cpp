@@ -1,16 +1,18 @@
 #include "server/ClientRequests.h"
 #include "server/ServerModule.h"
 
+#include "host/RouterProtocol.h"
 #include "host/Rt_route.h"
 #include "host/Rt_types.h"
 #include "support/HostFixture.h"
 
 namespace {
 
+using RouterProtocol::TClientRequest;
 using testing_support::HostFixture;
 
 int IgnoreMessages(Windows::HGLOBAL) {
-    return 6;
+    return RouterProtocol::kNotHandled;
 }
 
 // What the test module "Recorder" received last, and the reply it writes.
@@ -19,7 +21,7 @@ struct Recorded {
     std::uint32_t handle = 0;
     std::int32_t value = 0;
     std::string text;
-    std::string replyText; // written back without a terminator when 257 bytes long
+    std::string replyText; // written back without a terminator when it fills the text field
 };
 Recorded gRecorded;
 
@@ -27,13 +29,13 @@ int RecorderCallback(Windows::HGLOBAL handle) {
     void* block = Windows::GlobalLock(handle);
     gRecorded.kind = Rt_types::ReadInt32(block, Rt_types::kKindOffset);
     gRecorded.handle = Rt_types::ReadUInt32(block, Rt_types::kDocumentHandleOffset);
-    gRecorded.value = Rt_types::ReadInt32(block, Rt_types::ValueOffset(1));
+    gRecorded.value = Rt_types::ReadRequestValue(block);
     gRecorded.text = Rt_types::ReadText(block, Rt_types::kTextOffset, Rt_types::kTextCapacity);
     std::memcpy(static_cast<char*>(block) + Rt_types::kTextOffset, gRecorded.replyText.data(),
                 gRecorded.replyText.size());
-    Rt_types::WriteInt32(block, Rt_types::ValueOffset(1), 77);
+    Rt_types::WriteRequestValue(block, 77);
     Windows::GlobalUnlock(handle);
-    return 0;
+    return RouterProtocol::kHandled;
 }
 
 // The library's server module registered with the router, and a project open in the client.
@@ -42,7 +44,7 @@ protected:
     void SetUp() override {
         OpenProject({"h\r\n", "h\r\n", "h\r\n", "h\r\n"});
         module.RouterHandle =
-            Rt_route::DoRouter_RegisterModule("VxPartsListServer", IgnoreMessages, 0);
+            Rt_route::DoRouter_RegisterModule(RouterProtocol::kServerModuleName, IgnoreMessages, 0);
         ServerModule = &module;
         recorder = Rt_route::DoRouter_RegisterModule("Recorder", RecorderCallback, 0);
         gRecorded = Recorded{};
@@ -72,14 +74,15 @@ TEST_F(ClientRequests, WindowsNameTheirDocumentAndItsServer) {
 TEST_F(ClientRequests, DocumentListAndCurrentDocument) {
     const auto& documents = State().Documents();
     ASSERT_EQ(ClientRequest_GetDocumentCount(), 6);
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        SCOPED_TRACE(documents[i].name);
-        const TClientDocumentInfo info = ClientRequest_GetDocumentInfo(static_cast<int>(i));
-        EXPECT_EQ(info.text, documents[i].name);
-        EXPECT_EQ(info.values[0], documents[i].id);
-        EXPECT_EQ(static_cast<std::uint32_t>(info.values[1]), documents[i].dataHandle);
-        EXPECT_EQ(info.values[2], documents[i].level);
-        EXPECT_EQ(info.flag, documents[i].kind != "Folder");
+    int index = 0;
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.name);
+        const TClientDocumentInfo info = ClientRequest_GetDocumentInfo(index++);
+        EXPECT_EQ(info.text, document.name);
+        EXPECT_EQ(info.values[0], document.id);
+        EXPECT_EQ(static_cast<std::uint32_t>(info.values[1]), document.dataHandle);
+        EXPECT_EQ(info.values[2], document.level);
+        EXPECT_EQ(info.flag, document.kind != "Folder");
     }
     EXPECT_EQ(ClientRequest_GetDocumentInfo(6).text, "");
     EXPECT_EQ(ClientRequest_GetDocumentInfo(-1).values[0], 0);
@@ -98,30 +101,33 @@ TEST_F(ClientRequests, MessagesAreKeptCutToShortStrings) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].level, 3);
     EXPECT_EQ(messages[0].text, "GENERATECONSOLIDATEDPARTSLIST can not be launched");
-    EXPECT_EQ(messages[1].text, std::string(255, 'm'));
+    EXPECT_EQ(messages[1].text, std::string(RouterProtocol::kShortTextLength, 'm'));
 }
 
 TEST_F(ClientRequests, BlocksAreWrittenAndReadOnTheLayout) {
     gRecorded.replyText = "ok";
     gRecorded.replyText.push_back('\0');
-    EXPECT_EQ(SendRequest(4321, recorder, 0xabc, -5, "request text"), 77);
-    EXPECT_EQ(gRecorded.kind, 4321);
+    EXPECT_EQ(SendRequest(TClientRequest::ShowMessage, recorder, 0xabc, -5, "request text"), 77);
+    EXPECT_EQ(gRecorded.kind, RouterProtocol::Code(TClientRequest::ShowMessage));
     EXPECT_EQ(gRecorded.handle, 0xabcu);
     EXPECT_EQ(gRecorded.value, -5);
     EXPECT_EQ(gRecorded.text, "request text");
 
-    EXPECT_EQ(SendTextRequest(4322, recorder, 1, 2, ""), "ok");
+    const auto textRequest = TClientRequest::GetWindowDocumentName;
+    EXPECT_EQ(SendTextRequest(textRequest, recorder, 1, 2, ""), "ok");
+    EXPECT_EQ(gRecorded.kind, RouterProtocol::Code(textRequest));
     EXPECT_EQ(gRecorded.text, ""); // an empty text leaves the message text empty
-    EXPECT_EQ(SendTextRequest(4322, recorder, 1, 2, std::string(400, 't')), "ok");
-    EXPECT_EQ(gRecorded.text, std::string(255, 't'));
+    EXPECT_EQ(SendTextRequest(textRequest, recorder, 1, 2, std::string(400, 't')), "ok");
+    EXPECT_EQ(gRecorded.text, std::string(RouterProtocol::kShortTextLength, 't'));
 
-    // A reply without its terminator is cut at 255 characters, never read past its field.
+    // A reply without its terminator is cut to a short text, never read past its field.
     gRecorded.replyText = std::string(Rt_types::kTextCapacity, 'r');
-    EXPECT_EQ(SendTextRequest(4323, recorder, 0, 0, "x"), std::string(255, 'r'));
+    EXPECT_EQ(SendTextRequest(textRequest, recorder, 0, 0, "x"),
+              std::string(RouterProtocol::kShortTextLength, 'r'));
 
     // No module of that name, or an unknown destination: nothing comes back.
-    EXPECT_EQ(SendRequest(1300, 0xbad, 0, 0, ""), 0);
-    EXPECT_EQ(SendTextRequest(1000, 0xbad, 0, 0, ""), "");
+    EXPECT_EQ(SendRequest(TClientRequest::GetDocumentCount, 0xbad, 0, 0, ""), 0);
+    EXPECT_EQ(SendTextRequest(TClientRequest::GetWindowDocumentName, 0xbad, 0, 0, ""), "");
 }
 
 TEST_F(ClientRequests, WithoutTheClientModuleNothingIsAnswered) {

@@ -1,11 +1,14 @@
 #include "server/ClientRequests.h"
 #include "server/ServerModule.h"
 
+#include "host/RouterProtocol.h"
 #include "minihost/client/ClientModule.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using RouterProtocol::TClientRequest;
 
 // With no server module every request yields 0 or the empty text, even with a client
 // module ready to answer.
@@ -13,8 +16,10 @@ TEST(ClientRequestsWithoutServer, EveryRequestYieldsNothing) {
     ASSERT_EQ(ServerModule, nullptr);
     minihost::RegisterClientModule();
     EXPECT_EQ(CreateRouterMessage(), 0u);
-    EXPECT_EQ(SendRequest(1300, GetClientModuleHandle(), 0, 0, ""), 0);
-    EXPECT_EQ(SendTextRequest(1000, GetClientModuleHandle(), 0, 0, "x"), "");
+    EXPECT_EQ(SendRequest(TClientRequest::GetDocumentCount, GetClientModuleHandle(), 0, 0, ""), 0);
+    EXPECT_EQ(
+        SendTextRequest(TClientRequest::GetWindowDocumentName, GetClientModuleHandle(), 0, 0, "x"),
+        "");
     EXPECT_EQ(ClientRequest_GetWindowDocumentName(1), "");
     EXPECT_EQ(ClientRequest_AfterFocus(), 0);
     EXPECT_EQ(ClientRequest_FocusDocument(1), 0);

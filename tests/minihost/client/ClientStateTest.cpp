@@ -4,6 +4,9 @@
 
 #include "support/HostFixture.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 using testing_support::HostFixture;
@@ -28,13 +31,15 @@ TEST_F(ClientState, OpensTheFolderInTreeOrder) {
     };
     const auto& documents = State().Documents();
     ASSERT_EQ(documents.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(documents[i].name, expected[i].name);
-        EXPECT_EQ(documents[i].kind, expected[i].kind);
-        EXPECT_EQ(documents[i].level, expected[i].level);
-        const auto* owner = State().FindByEntity(documents[i].ownerEntity);
-        EXPECT_EQ(owner == nullptr ? "" : owner->name, expected[i].owner);
+    auto document = documents.begin();
+    for (const TreeEntry& entry : expected) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(document->name, entry.name);
+        EXPECT_EQ(document->kind, entry.kind);
+        EXPECT_EQ(document->level, entry.level);
+        const auto* owner = State().FindByEntity(document->ownerEntity);
+        EXPECT_EQ(owner == nullptr ? "" : owner->name, entry.owner);
+        ++document;
     }
     EXPECT_EQ(State().Current()->name, "main.sch");
 }
@@ -77,6 +82,41 @@ TEST_F(ClientState, RepopulateShowsDocumentsAddedToTheFolder) {
     EXPECT_EQ(State().Documents().size(), before + 1);
     EXPECT_EQ(Document("main.TXT").level, 1);
     EXPECT_EQ(State().Documents().back().name, "main.TXT");
+}
+
+// A document handed out by a look-up stays where it is while the client opens more, as when
+// reports written to the folder are repopulated.
+TEST_F(ClientState, FoundDocumentsOutliveDocumentsOpenedLater) {
+    using Found = const minihost::TClientDocument*;
+    const minihost::TClientDocument main = Document("main.sch");
+    const std::vector<std::pair<const char*, std::function<Found()>>> finders = {
+        {"entity", [&] { return State().FindByEntity(main.entity); }},
+        {"data handle", [&] { return State().FindByDataHandle(main.dataHandle); }},
+        {"id", [&] { return State().FindById(main.id); }},
+        {"document window", [&] { return State().FindByDocumentWindow(main.documentWindow); }},
+        {"editor window", [&] { return State().FindByEditorWindow(main.editorWindow); }},
+        {"name", [&] { return State().FindByName("main.sch"); }},
+        {"current", [&] { return State().Current(); }},
+    };
+    std::vector<Found> found;
+    for (const auto& [how, find] : finders) {
+        found.push_back(find());
+        ASSERT_NE(found.back(), nullptr) << how;
+    }
+
+    // Far more documents than are open, so that storage in one block would have to move.
+    auto db = minihost::ddb::DesignDatabase::Open(database);
+    for (int i = 0; i < 40; ++i) {
+        db.PutDocument("Amplifier", "added" + std::to_string(i) + ".txt", "Text", std::nullopt, "");
+    }
+    State().Repopulate(main.entity);
+    ASSERT_EQ(State().Documents().size(), 46u);
+
+    for (std::size_t i = 0; i < finders.size(); ++i) {
+        SCOPED_TRACE(finders[i].first);
+        EXPECT_EQ(found[i]->name, "main.sch");
+        EXPECT_EQ(found[i], finders[i].second());
+    }
 }
 
 TEST_F(ClientState, TheCurrentEditorWindowIsThatOfASchematicOnly) {

@@ -1,3 +1,4 @@
+#include "host/RouterProtocol.h"
 #include "host/Rt_route.h"
 #include "host/Rt_types.h"
 
@@ -6,11 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace Rt_types;
+using RouterProtocol::Code;
+using RouterProtocol::kHandled;
+using RouterProtocol::kNotHandled;
+using RouterProtocol::kNotLockable;
+using RouterProtocol::TClientRequest;
+
+// The router passes every kind on as it is: these stand for kinds no module knows.
+constexpr std::int32_t kRefusedKind = 999; // Echo answers it, then says it did not
+constexpr std::int32_t kRelayedKind = 21;
+constexpr std::int32_t kOuterKind = 5;
 
 // Each module under test records what reached it; the callbacks are plain functions, as the
 // router takes them.
@@ -19,21 +31,21 @@ std::vector<std::int32_t> gEchoKinds;
 int EchoCallback(Windows::HGLOBAL block) {
     void* bytes = Windows::GlobalLock(block);
     if (bytes == nullptr) {
-        return 3;
+        return kNotLockable;
     }
     const std::int32_t kind = ReadInt32(bytes, kKindOffset);
     gEchoKinds.push_back(kind);
-    WriteInt32(bytes, ValueOffset(1), kind * 2);
+    WriteRequestValue(bytes, kind * 2);
     WriteText(bytes, kTextOffset, kTextCapacity, "echo");
     Windows::GlobalUnlock(block);
-    return kind == 999 ? 6 : 0;
+    return kind == kRefusedKind ? kNotHandled : kHandled;
 }
 
 // Forwards every message to the module "Echo" from inside its own callback.
 int RelayCallback(Windows::HGLOBAL block) {
     const Windows::HGLOBAL inner = Rt_route::DoRouter_CreateMessage(0, 0, 0);
     void* bytes = Windows::GlobalLock(inner);
-    WriteInt32(bytes, kKindOffset, 21);
+    WriteInt32(bytes, kKindOffset, kRelayedKind);
     WriteUInt32(bytes, kDestinationOffset,
                 Rt_route::DoRouter_GetModuleHandleFromModuleName("Echo"));
     Windows::GlobalUnlock(inner);
@@ -42,7 +54,7 @@ int RelayCallback(Windows::HGLOBAL block) {
     void* outer = Windows::GlobalLock(block);
     WriteInt32(outer, ValueOffset(2), result + 100);
     Windows::GlobalUnlock(block);
-    return 0;
+    return kHandled;
 }
 
 class Router : public ::testing::Test {
@@ -86,29 +98,31 @@ TEST_F(Router, ModulesRegisterByNameOnce) {
 }
 
 TEST_F(Router, DeliversSynchronouslyAndReturnsTheModulesResult) {
+    const std::int32_t kind = Code(TClientRequest::GetDocumentCount);
     std::vector<unsigned char> reply;
-    EXPECT_EQ(Send(1300, echo, &reply), 0);
-    EXPECT_EQ(gEchoKinds, std::vector<std::int32_t>{1300});
-    EXPECT_EQ(ReadInt32(reply.data(), ValueOffset(1)), 2600);
+    EXPECT_EQ(Send(kind, echo, &reply), kHandled);
+    EXPECT_EQ(gEchoKinds, std::vector<std::int32_t>{kind});
+    EXPECT_EQ(ReadRequestValue(reply.data()), kind * 2);
     EXPECT_EQ(ReadText(reply.data(), kTextOffset, kTextCapacity), "echo");
     EXPECT_EQ(ReadUInt32(reply.data(), kSenderOffset), 0x42u);
-    EXPECT_EQ(Send(999, echo, nullptr), 6);
+    EXPECT_EQ(Send(kRefusedKind, echo, nullptr), kNotHandled);
 }
 
 TEST_F(Router, UnknownDestinationsAndBadBlocksAreNotHandled) {
-    EXPECT_EQ(Send(1300, 0, nullptr), 6);
-    EXPECT_EQ(Send(1300, 0xbeef, nullptr), 6);
-    EXPECT_EQ(Rt_route::DoRouter_SendMessage(0), 3);
+    const std::int32_t kind = Code(TClientRequest::GetDocumentCount);
+    EXPECT_EQ(Send(kind, 0, nullptr), kNotHandled);
+    EXPECT_EQ(Send(kind, 0xbeef, nullptr), kNotHandled);
+    EXPECT_EQ(Rt_route::DoRouter_SendMessage(0), kNotLockable);
     const Windows::HGLOBAL block = Rt_route::DoRouter_CreateMessage(0, 0, 0);
     Rt_route::DoRouter_DestroyMessage(block);
-    EXPECT_EQ(Rt_route::DoRouter_SendMessage(block), 3); // stale
+    EXPECT_EQ(Rt_route::DoRouter_SendMessage(block), kNotLockable); // stale
     EXPECT_TRUE(gEchoKinds.empty());
 }
 
 TEST_F(Router, DeregisteredModulesGetNothing) {
     const std::uint32_t other = Rt_route::DoRouter_RegisterModule("Other", EchoCallback, 0);
     Rt_route::DoRouter_DeRegisterModule(other);
-    EXPECT_EQ(Send(1300, other, nullptr), 6);
+    EXPECT_EQ(Send(Code(TClientRequest::GetDocumentCount), other, nullptr), kNotHandled);
     EXPECT_EQ(Rt_route::DoRouter_GetModuleHandleFromModuleName("Other"), 0u);
     EXPECT_TRUE(gEchoKinds.empty());
 }
@@ -116,9 +130,9 @@ TEST_F(Router, DeregisteredModulesGetNothing) {
 TEST_F(Router, CallbacksMaySendMessagesThemselves) {
     const std::uint32_t relay = Rt_route::DoRouter_RegisterModule("Relay", RelayCallback, 0);
     std::vector<unsigned char> reply;
-    EXPECT_EQ(Send(5, relay, &reply), 0);
-    EXPECT_EQ(gEchoKinds, std::vector<std::int32_t>{21});
-    EXPECT_EQ(ReadInt32(reply.data(), ValueOffset(2)), 100);
+    EXPECT_EQ(Send(kOuterKind, relay, &reply), kHandled);
+    EXPECT_EQ(gEchoKinds, std::vector<std::int32_t>{kRelayedKind});
+    EXPECT_EQ(ReadInt32(reply.data(), ValueOffset(2)), kHandled + 100);
     Rt_route::DoRouter_DeRegisterModule(relay);
 }
 
@@ -126,7 +140,8 @@ TEST_F(Router, TraceIsWrittenOnlyWhenAskedFor) {
     const testing_support::TempDir dir;
     const std::string trace = dir.File("trace.txt");
     std::vector<unsigned char> block(kMessageBlockSize, 0);
-    WriteInt32(block.data(), kKindOffset, 1310);
+    const std::int32_t kind = Code(TClientRequest::GetDocumentInfo);
+    WriteInt32(block.data(), kKindOffset, kind);
     WriteText(block.data(), kTextOffset, kTextCapacity, "a \"b\"\n");
     std::fill(block.begin() + kParametersOffset, block.end(), 'P'); // no terminator at all
 
@@ -138,7 +153,7 @@ TEST_F(Router, TraceIsWrittenOnlyWhenAskedFor) {
     DumpRouterMessage(block.data());
     unsetenv("MINIHOST_ROUTER_TRACE");
     const std::string text = testing_support::ReadFile(trace);
-    EXPECT_EQ(text.substr(0, 10), "kind=1310 ");
+    EXPECT_TRUE(text.starts_with("kind=" + std::to_string(kind) + " ")) << text;
     EXPECT_NE(text.find("text=\"a \\\"b\\\"\\x0a\""), std::string::npos) << text;
     EXPECT_NE(text.find("parameters=\"" + std::string(kMessageBlockSize - kParametersOffset, 'P') +
                         "\"\n"),

@@ -19,29 +19,47 @@ void WriteArguments(void* block, std::uint32_t handle, std::int32_t value) {
     Rt_types::WriteRequestValue(block, value);
 }
 
-// Sends a block filled by `fill`, then hands the locked reply to `read`; the block is
-// destroyed in every case. False when the block could not be had or locked.
+// The block of one exchange, destroyed however the exchange ends: a client that throws
+// must not leave it behind in the router.
+class TMessageBlock {
+public:
+    TMessageBlock() : handle_(CreateRouterMessage()) {}
+    ~TMessageBlock() {
+        if (handle_ != 0) {
+            Rt_route::DoRouter_DestroyMessage(handle_);
+        }
+    }
+    TMessageBlock(const TMessageBlock&) = delete;
+    TMessageBlock& operator=(const TMessageBlock&) = delete;
+
+    Windows::HGLOBAL Handle() const { return handle_; }
+
+private:
+    Windows::HGLOBAL handle_;
+};
+
+// Sends a block filled by `fill`, then hands the locked reply to `read`. False when the
+// block could not be had or locked.
 template <class TFill, class TRead> bool Exchange(TFill fill, TRead read) {
-    const Windows::HGLOBAL block = CreateRouterMessage();
+    const TMessageBlock message;
+    const Windows::HGLOBAL block = message.Handle();
     if (block == 0) {
         return false;
     }
     void* bytes = Windows::GlobalLock(block);
     if (bytes == nullptr) {
-        Rt_route::DoRouter_DestroyMessage(block);
         return false;
     }
     fill(bytes);
     Windows::GlobalUnlock(block);
     Rt_route::DoRouter_SendMessage(block);
     bytes = Windows::GlobalLock(block);
-    const bool locked = bytes != nullptr;
-    if (locked) {
-        read(bytes);
-        Windows::GlobalUnlock(block);
+    if (bytes == nullptr) {
+        return false;
     }
-    Rt_route::DoRouter_DestroyMessage(block);
-    return locked;
+    read(bytes);
+    Windows::GlobalUnlock(block);
+    return true;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "host/Windows.h"
+#include "minihost/memory/HostPlatform.h"
 
 #include <map>
 #include <new>
@@ -74,3 +75,7 @@ std::size_t GlobalSize(HGLOBAL handle) {
 }
 
 } // namespace Windows
+
+int minihost::LiveMemoryBlockCount() {
+    return static_cast<int>(Windows::Blocks().live.size());
+}

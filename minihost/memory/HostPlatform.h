@@ -19,6 +19,8 @@ void AddBitmapResource(Windows::HINSTANCE instance, std::string_view name);
 void AddIconResource(Windows::HINSTANCE instance, std::string_view name);
 /// Bitmaps and icons loaded and not yet deleted or destroyed.
 int LiveImageCount();
+/// Movable memory blocks allocated and not yet freed (router message blocks among them).
+int LiveMemoryBlockCount();
 
 /// A window of the host: a child of `parent` (0 for a top window) with a client area of
 /// `width` x `height`.

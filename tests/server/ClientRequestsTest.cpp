@@ -4,6 +4,7 @@
 #include "host/RouterProtocol.h"
 #include "host/Rt_route.h"
 #include "host/Rt_types.h"
+#include "minihost/memory/HostPlatform.h"
 #include "support/HostFixture.h"
 
 namespace {
@@ -136,6 +137,19 @@ TEST_F(ClientRequests, WithoutTheClientModuleNothingIsAnswered) {
     EXPECT_EQ(ClientRequest_GetDocumentCount(), 0);
     EXPECT_EQ(ClientRequest_GetWindowServerName(Document("main.sch").editorWindow), "");
     minihost::RegisterClientModule();
+}
+
+// A client that fails inside its answer: the request's block must not stay behind.
+TEST_F(ClientRequests, ABlockIsDestroyedWhenTheClientThrows) {
+    const std::uint32_t thrower = Rt_route::DoRouter_RegisterModule(
+        "Thrower", [](Windows::HGLOBAL) -> int { throw std::runtime_error("client failed"); }, 0);
+    const int before = minihost::LiveMemoryBlockCount();
+    EXPECT_THROW(SendRequest(TClientRequest::GetDocumentCount, thrower, 0, 0, ""),
+                 std::runtime_error);
+    EXPECT_THROW(SendTextRequest(TClientRequest::GetWindowServerName, thrower, 0, 0, ""),
+                 std::runtime_error);
+    EXPECT_EQ(minihost::LiveMemoryBlockCount(), before);
+    Rt_route::DoRouter_DeRegisterModule(thrower);
 }
 
 } // namespace

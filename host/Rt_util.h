@@ -55,10 +55,4 @@ std::string ConvertPCharToString(const char* text);
 /// So R2 < R10 < R10A, U1A < U1B < U2 and C1 < c2 < C3.
 int SortedListBoxCompare(std::string_view a, std::string_view b);
 
-/// Shows an error or a warning to the user (modally, with a display). These are the host
-/// runtime's and have state: they are not part of the pure helpers above, and code that
-/// links only those cannot call them.
-void ShowError(std::string_view message);
-void ShowWarning(std::string_view message);
-
 } // namespace Rt_util

@@ -1,5 +1,6 @@
 #include "run/GenerateConsolidatedPartsList.h"
 
+#include "host/Rt_messages.h"
 #include "host/Rt_param.h"
 #include "host/Rt_util.h"
 #include "result/ProcessingCompleteDlg.h"

@@ -2,6 +2,7 @@
 
 #include "engine/FieldCatalogue.h"
 #include "host/IniFiles.h"
+#include "host/Rt_messages.h"
 #include "host/Rt_util.h"
 #include "settings/DecimalNumber.h"
 #include "settings/VxPartsListParameters.h"

@@ -1,6 +1,6 @@
 #include "minihost/client/UserMessages.h"
 
-#include "host/Rt_util.h"
+#include "host/Rt_messages.h"
 
 #include <iostream>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "host/Ddb_address.h"
 #include "host/Rt_util.h"
 #include "minihost/client/FolderDocuments.h"
-#include "minihost/memory/HostPlatform.h"
+#include "minihost/platform/HostPlatform.h"
 
 #include <algorithm>
 #include <functional>

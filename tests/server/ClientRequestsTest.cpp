@@ -4,7 +4,7 @@
 #include "host/RouterProtocol.h"
 #include "host/Rt_route.h"
 #include "host/Rt_types.h"
-#include "minihost/memory/HostPlatform.h"
+#include "minihost/platform/HostPlatform.h"
 #include "support/HostFixture.h"
 
 namespace {

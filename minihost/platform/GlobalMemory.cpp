@@ -1,5 +1,5 @@
 #include "host/Windows.h"
-#include "minihost/memory/HostPlatform.h"
+#include "minihost/platform/HostPlatform.h"
 
 #include <map>
 #include <new>

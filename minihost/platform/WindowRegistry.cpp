@@ -1,4 +1,4 @@
-#include "minihost/memory/HostPlatform.h"
+#include "minihost/platform/HostPlatform.h"
 
 #include <algorithm>
 #include <deque>

@@ -69,14 +69,21 @@ void CheckLayout(Connection& db) {
     }
 }
 
-std::optional<std::int64_t> ChildFolder(Connection& db, std::int64_t parent,
-                                        std::string_view name) {
-    Statement find(db, "SELECT id FROM folders WHERE parent = ?1 AND name = ?2");
+// The id that `sql` finds for a parent and a name, if any.
+std::optional<std::int64_t> IdByParentAndName(Connection& db, const char* sql, std::int64_t parent,
+                                              std::string_view name) {
+    Statement find(db, sql);
     find.Bind(1, parent).BindText(2, name);
     if (find.Step()) {
         return find.Int(0);
     }
     return std::nullopt;
+}
+
+std::optional<std::int64_t> ChildFolder(Connection& db, std::int64_t parent,
+                                        std::string_view name) {
+    return IdByParentAndName(db, "SELECT id FROM folders WHERE parent = ?1 AND name = ?2", parent,
+                             name);
 }
 
 } // namespace
@@ -166,12 +173,8 @@ std::string FolderPath(Connection& db, std::int64_t folderId) {
 
 std::optional<std::int64_t> FindDocument(Connection& db, std::int64_t folderId,
                                          std::string_view name) {
-    Statement find(db, "SELECT id FROM documents WHERE folder = ?1 AND name = ?2");
-    find.Bind(1, folderId).BindText(2, name);
-    if (find.Step()) {
-        return find.Int(0);
-    }
-    return std::nullopt;
+    return IdByParentAndName(db, "SELECT id FROM documents WHERE folder = ?1 AND name = ?2",
+                             folderId, name);
 }
 
 std::int64_t PutDocument(Connection& db, std::int64_t folderId, std::string_view name,

@@ -1,5 +1,7 @@
 #include "settings/VxPartsListParameters.h"
 
+#include "ParametersTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,16 +18,8 @@ TEST(VxPartsListParameters, NewRecordIsEmpty) {
 
 TEST(VxPartsListParameters, DefaultsAreThoseOfAnUntouchedForm) {
     const TVxPartsListParameters p = DefaultPartsListParameters();
-    std::vector<std::string> available = {"Part Type", "Description", "Quantity", "Footprint",
-                                          "Designator List"};
-    for (int i = 1; i <= 16; ++i) {
-        available.push_back("Part Field " + std::to_string(i));
-    }
-    for (int i = 1; i <= 8; ++i) {
-        available.push_back("Library Field " + std::to_string(i));
-    }
     EXPECT_TRUE(p.IncludedFields.empty());
-    EXPECT_EQ(p.AvailableFields, available);
+    EXPECT_EQ(p.AvailableFields, testing_support::CatalogueNames());
     EXPECT_EQ(p.Separator, 32);
     EXPECT_EQ(p.SortField, "Part Field 1");
     EXPECT_EQ(p.FileName, "");

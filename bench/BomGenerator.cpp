@@ -1,4 +1,6 @@
 #include "bench/BomGenerator.h"
+#include "engine/CsvText.h"
+#include "engine/FieldCatalogue.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -995,18 +997,11 @@ bool NeedsQuotes(std::string_view field) {
 }
 
 void AppendField(std::string& out, std::string_view field) {
-    if (!NeedsQuotes(field)) {
+    if (NeedsQuotes(field)) {
+        engine::AppendQuoted(out, field);
+    } else {
         out += field;
-        return;
     }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
 }
 
 void ValidateShape(const TBomShape& shape) {
@@ -1084,18 +1079,6 @@ std::vector<TPartGroup> MakePartGroups(const TBomShape& shape) {
     return groups;
 }
 
-std::string BomHeaderLine() {
-    std::string line = "\"Designator\",\"Part Type\"";
-    for (int i = 1; i <= 16; ++i) {
-        line += ",\"Part Field " + std::to_string(i) + "\"";
-    }
-    line += ",\"Description\",\"Footprint\"";
-    for (int i = 1; i <= 8; ++i) {
-        line += ",\"Library Field " + std::to_string(i) + "\"";
-    }
-    return line;
-}
-
 void AppendBomLine(std::string& out, std::string_view designator, const TPartGroup& group) {
     AppendField(out, designator);
     for (std::size_t i = 1; i < kBomFieldCount; ++i) {
@@ -1157,7 +1140,7 @@ TBomSummary WriteBomFile(const TBomShape& shape, const std::string& path) {
         summary.bytes += buffer.size();
         buffer.clear();
     };
-    buffer = BomHeaderLine();
+    buffer = engine::BomHeaderLine();
     buffer += "\r\n";
     std::string designator;
     char digits[24];

@@ -59,19 +59,17 @@ struct TBomSummary {
 /// std::invalid_argument when `groups` is 0 or above `lines`.
 std::vector<TPartGroup> MakePartGroups(const TBomShape& shape);
 
-/// The header line: every field title in double quotes.
-std::string BomHeaderLine();
-
 /// Appends one component line, without line end: the designator, then the group's fields.
 /// Empty fields are written as "" (a trailing empty field written as nothing would be lost)
 /// and fields holding blanks, control characters, commas or quotes are quoted with inner
 /// quotes doubled; every other field is written plain.
 void AppendBomLine(std::string& out, std::string_view designator, const TPartGroup& group);
 
-/// Writes the whole bill of materials to `path`, every line ended by CR LF: the header line,
-/// then the component lines with the groups interleaved as on a schematic (short runs of the
-/// same part, designators numbered per prefix in file order). Throws std::invalid_argument for
-/// a bad shape and std::runtime_error naming the file when it cannot be written.
+/// Writes the whole bill of materials to `path`, every line ended by CR LF: the header line
+/// (`engine::BomHeaderLine`), then the component lines with the groups interleaved as on a
+/// schematic (short runs of the same part, designators numbered per prefix in file order).
+/// Throws std::invalid_argument for a bad shape and std::runtime_error naming the file when
+/// it cannot be written.
 TBomSummary WriteBomFile(const TBomShape& shape, const std::string& path);
 
 } // namespace bench

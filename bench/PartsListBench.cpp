@@ -1,7 +1,7 @@
 // partslist_bench: throughput of the whole pipeline (scan, sort, both reports) on synthetic
-// bills of materials of 10^4, 10^5 and 10^6 lines, and the hash index against the plain
-// linear search. Every size runs in a child process of its own, so that the peak memory
-// printed for it is its own and not that of a larger size run before.
+// bills of materials of 10^4, 10^5 and 10^6 lines, and the parts table against the plain
+// linear search of the reference table. Every size runs in a child process of its own, so that the
+// peak memory printed for it is its own and not that of a larger size run before.
 
 #include "bench/BomGenerator.h"
 #include "engine/BomScanner.h"
@@ -10,6 +10,7 @@
 #include "engine/OutputColumns.h"
 #include "engine/PartsTable.h"
 #include "engine/ProgressLog.h"
+#include "engine/ReferencePartsTable.h"
 #include "engine/ReportContents.h"
 #include "engine/ReportPreamble.h"
 #include "engine/ReportWriter.h"
@@ -113,7 +114,7 @@ void VerifyTable(const engine::TPartsTable& table, const bench::TBomShape& shape
                                     std::to_string(shape.lines));
 }
 
-void Scan(const std::string& bom, engine::TPartsTable& table) {
+void Scan(const std::string& bom, engine::TPartGroups& table) {
     engine::TFileLineSource source(bom);
     engine::ScanBom(source, table);
 }
@@ -252,35 +253,13 @@ TSizeResult MeasureSize(const bench::TBomShape& shape, const std::string& bom,
     return result;
 }
 
-bool SameTables(const engine::TPartsTable& a, const engine::TPartsTable& b) {
-    if (a.RowCount() != b.RowCount()) {
-        return false;
-    }
-    for (std::size_t f = 0; f < engine::kFieldCatalogue.size(); ++f) {
-        const engine::TColumnRef column{static_cast<int>(f)};
-        if (column == engine::kDesignatorColumn) {
-            continue;
-        }
-        if (a.StringColumn(column) != b.StringColumn(column) ||
-            a.ColumnWidth(column) != b.ColumnWidth(column)) {
-            return false;
-        }
-    }
-    for (std::size_t row = 0; row < a.RowCount(); ++row) {
-        if (a.Designators(row).Items() != b.Designators(row).Items()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 TBaselineResult MeasureBaseline(const bench::TBomShape& shape, const std::string& bom) {
     TBaselineResult result;
     engine::TPartsTable hashed;
     // The hash scan takes a few hundredths of a second, where this machine's noise weighs
     // most: its best of more runs is the fairer figure.
     for (int run = 0; run < 10; ++run) {
-        engine::TPartsTable table(engine::TGroupLookup::HashIndex);
+        engine::TPartsTable table;
         const auto start = TClock::now();
         Scan(bom, table);
         const double t = Since(start);
@@ -293,7 +272,7 @@ TBaselineResult MeasureBaseline(const bench::TBomShape& shape, const std::string
     }
     double spent = 0;
     for (int run = 0; run < 3 && (run == 0 || spent < kRepeatBudgetSeconds); ++run) {
-        engine::TPartsTable table(engine::TGroupLookup::LinearSearch);
+        engine::TReferencePartsTable table;
         const auto start = TClock::now();
         Scan(bom, table);
         const double t = Since(start);
@@ -301,7 +280,9 @@ TBaselineResult MeasureBaseline(const bench::TBomShape& shape, const std::string
         result.linearScan = run == 0 ? t : std::min(result.linearScan, t);
         result.linearRuns = run + 1;
         if (run == 0) {
-            Check(SameTables(hashed, table), "linear search and hash index build the same table");
+            const std::string difference = engine::TableDifference(hashed, table);
+            Check(difference.empty(),
+                  "linear search and hash index build the same table: " + difference);
         }
     }
     return result;

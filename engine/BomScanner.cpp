@@ -16,7 +16,7 @@ constexpr const char* kOutOfMemory =
 
 } // namespace
 
-void ScanBom(ILineSource& source, TPartsTable& table) {
+void ScanBom(ILineSource& source, TPartGroups& table) {
     // Lines are handed over a batch at a time so that the table can look ahead.
     std::vector<std::string> batch(64);
     std::size_t lineNumber = 0;

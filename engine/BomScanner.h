@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/LineSource.h"
-#include "engine/PartsTable.h"
+#include "engine/PartGroups.h"
 #include "host/InputError.h"
 
 #include <cstddef>
@@ -25,9 +25,9 @@ private:
 };
 
 /// Reads every line of the bill of materials, the header line and any empty line included,
-/// splits it as comma text and adds it to the table with `ScanBomLine`. The first line that
-/// fails ends the scan with a TBomScanError naming it; the lines before it stay in the table.
-/// Running out of memory while a line is read or grouped is such a failure too.
-void ScanBom(ILineSource& source, TPartsTable& table);
+/// and adds it to the table as `ScanBomLine` adds the line split as comma text. The first line
+/// that fails ends the scan with a TBomScanError naming it; the lines before it stay in the
+/// table. Running out of memory while a line is read or grouped is such a failure too.
+void ScanBom(ILineSource& source, TPartGroups& table);
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/FieldCatalogue.h"
 
+#include "engine/CsvText.h"
 #include "engine/PartsTable.h"
 
 namespace engine {
@@ -18,6 +19,23 @@ std::optional<TColumnRef> GetFieldColumn(const TPartsTable& table, std::string_v
         }
     }
     return std::nullopt;
+}
+
+std::string BomHeaderLine() {
+    std::array<std::string_view, kBomLineFields> titles{};
+    for (const TCatalogueField& field : kFieldCatalogue) {
+        if (field.bomPosition >= 0) {
+            titles[static_cast<std::size_t>(field.bomPosition)] = field.sortName;
+        }
+    }
+    std::string line;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (i > 0) {
+            line += ',';
+        }
+        AppendQuoted(line, titles[i]);
+    }
+    return line;
 }
 
 } // namespace engine

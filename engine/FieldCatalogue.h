@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -69,6 +71,14 @@ inline constexpr TColumnRef kPartField1Column{5};
 
 /// The sort list's name of the designator field; the column lists call it "Designator List".
 inline constexpr std::string_view kDesignatorSortName = "Designator";
+
+/// The fields every line of a bill of materials needs: the designator and the 27 text fields.
+inline constexpr std::size_t kBomLineFields = 28;
+
+/// The header line of a bill of materials: the title of each of its 28 fields in line order,
+/// each in double quotes. The titles are the fields' sort names, so the designator's is
+/// "Designator".
+std::string BomHeaderLine();
 
 /// Looks a field name up: any of the 29 column names or "Designator", compared exactly
 /// (case-sensitive, no trimming). On success `width` receives the column's current width

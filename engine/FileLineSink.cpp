@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,11 +27,15 @@ constexpr std::size_t kFlushSize = 1 << 20;
 int CreateSibling(const std::string& target, std::string& temporary) {
     static std::atomic<unsigned> serial{0};
     const std::filesystem::path where(target);
+    std::string prefix = ".";
+    prefix += where.filename().string();
+    prefix += ".partslist-";
+    prefix += std::to_string(::getpid());
+    prefix += '-';
     for (int attempt = 0;; ++attempt) {
-        temporary =
-            (where.parent_path() / ("." + where.filename().string() + ".partslist-" +
-                                    std::to_string(::getpid()) + "-" + std::to_string(serial++)))
-                .string();
+        std::string name = prefix;
+        name += std::to_string(serial++);
+        temporary = (where.parent_path() / name).string();
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST || attempt == 100) {
             return fd;
@@ -81,7 +86,32 @@ TFileLineSink::TFileLineSink(std::FILE* stream, std::string name)
     buffer_.reserve(kFlushSize + 4096);
 }
 
+TFileLineSink::TFileLineSink(TFileLineSink&& other) noexcept
+    : path_(std::move(other.path_)), target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})), file_(std::exchange(other.file_, nullptr)),
+      owned_(other.owned_), failed_(other.failed_), error_(other.error_),
+      buffer_(std::move(other.buffer_)) {}
+
+TFileLineSink& TFileLineSink::operator=(TFileLineSink&& other) noexcept {
+    if (this != &other) {
+        Release();
+        path_ = std::move(other.path_);
+        target_ = std::move(other.target_);
+        temporary_ = std::exchange(other.temporary_, {});
+        file_ = std::exchange(other.file_, nullptr);
+        owned_ = other.owned_;
+        failed_ = other.failed_;
+        error_ = other.error_;
+        buffer_ = std::move(other.buffer_);
+    }
+    return *this;
+}
+
 TFileLineSink::~TFileLineSink() {
+    Release();
+}
+
+void TFileLineSink::Release() {
     if (file_ != nullptr) {
         Flush();
         if (owned_) {
@@ -89,6 +119,7 @@ TFileLineSink::~TFileLineSink() {
         } else {
             std::fflush(file_);
         }
+        file_ = nullptr;
     }
     Discard();
 }

@@ -25,9 +25,15 @@ public:
     /// messages.
     TFileLineSink(std::FILE* stream, std::string name);
 
-    /// Removes the temporary file unless it was committed.
+    /// Writes out what is buffered and closes the file (a stream the caller keeps is only
+    /// flushed); removes the temporary file unless it was committed.
     ~TFileLineSink() override;
 
+    /// One sink owns its file and its temporary file, so it can be moved but not copied. The
+    /// sink moved from holds nothing any more: it may only be destroyed or assigned to.
+    /// Assigning to a sink first ends what it held, as its destructor would.
+    TFileLineSink(TFileLineSink&& other) noexcept;
+    TFileLineSink& operator=(TFileLineSink&& other) noexcept;
     TFileLineSink(const TFileLineSink&) = delete;
     TFileLineSink& operator=(const TFileLineSink&) = delete;
 
@@ -46,6 +52,7 @@ public:
 private:
     void Flush();
     void Discard();
+    void Release();
 
     std::string path_;      ///< the destination, as named by the caller
     std::string target_;    ///< the file to replace (symbolic links followed)

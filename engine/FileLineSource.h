@@ -22,6 +22,15 @@ public:
     /// messages.
     TFileLineSource(std::FILE* stream, std::string name);
 
+    /// One source owns its file, so it can be moved but not copied. The source moved to
+    /// reads on where the other stood; the one moved from may only be destroyed or assigned
+    /// to.
+    TFileLineSource(TFileLineSource&&) noexcept = default;
+    TFileLineSource& operator=(TFileLineSource&&) noexcept = default;
+    TFileLineSource(const TFileLineSource&) = delete;
+    TFileLineSource& operator=(const TFileLineSource&) = delete;
+    ~TFileLineSource() override = default;
+
     bool ReadLine(std::string& line) override;
 
 private:

@@ -1,36 +1,34 @@
-// Feeds arbitrary bytes to the engine as a bill of materials: the hash index and its line
-// shortcuts must build exactly the table of the plain linear search, and writing both
-// reports from it must neither crash nor loop, whatever the input.
+// Feeds arbitrary bytes to the engine as a bill of materials: the parts table, with its
+// hash indexes and line shortcuts, must build exactly the table of the plain search, and
+// writing both reports from it must neither crash nor loop, whatever the input.
 #include "engine/BomScanner.h"
 #include "engine/LineSink.h"
 #include "engine/OutputColumns.h"
+#include "engine/PartsTable.h"
+#include "engine/ReferencePartsTable.h"
 #include "engine/ReportContents.h"
 #include "engine/ReportPreamble.h"
 #include "engine/SortOrder.h"
+#include "host/LineBreaks.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+// Lines end as for every reader of the system: at LF, CR LF or a lone CR.
 class TextSource : public engine::ILineSource {
 public:
     explicit TextSource(std::string_view text) : rest_(text) {}
     bool ReadLine(std::string& line) override {
-        line.clear();
-        if (rest_.empty()) {
-            return false;
-        }
-        const std::size_t end = rest_.find('\n');
-        line.assign(rest_.substr(0, end));
-        rest_ = end == std::string_view::npos ? std::string_view{} : rest_.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        return true;
+        std::string_view taken;
+        const bool any = LineBreaks::TakeLine(rest_, taken);
+        line.assign(taken);
+        return any;
     }
 
 private:
@@ -44,7 +42,7 @@ public:
 };
 
 // Scans the text; the number of the line that failed, or 0.
-std::size_t Scan(std::string_view text, engine::TPartsTable& table) {
+std::size_t Scan(std::string_view text, engine::TPartGroups& table) {
     TextSource source(text);
     try {
         engine::ScanBom(source, table);
@@ -54,8 +52,9 @@ std::size_t Scan(std::string_view text, engine::TPartsTable& table) {
     return 0;
 }
 
-void Check(bool condition) {
+void Check(bool condition, const std::string& what) {
     if (!condition) {
+        std::fprintf(stderr, "partslist_scan_fuzzer: %s\n", what.c_str());
         std::abort();
     }
 }
@@ -69,30 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t options = data[0];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    engine::TPartsTable hashed(engine::TGroupLookup::HashIndex);
-    engine::TPartsTable linear(engine::TGroupLookup::LinearSearch);
-    Check(Scan(text, hashed) == Scan(text, linear));
-    Check(hashed.RowCount() == linear.RowCount());
-    for (std::size_t field = 0; field < engine::kFieldCatalogue.size(); ++field) {
-        const engine::TColumnRef column{static_cast<int>(field)};
-        if (column != engine::kDesignatorColumn) {
-            Check(hashed.StringColumn(column) == linear.StringColumn(column));
-            Check(hashed.ColumnWidth(column) == linear.ColumnWidth(column));
-        }
-    }
-    for (std::size_t row = 0; row < hashed.RowCount(); ++row) {
-        Check(hashed.Designators(row).Items() == linear.Designators(row).Items());
-    }
+    engine::TPartsTable table;
+    engine::TReferencePartsTable reference;
+    Check(Scan(text, table) == Scan(text, reference), "the scans failed at different lines");
+    const std::string difference = engine::TableDifference(table, reference);
+    Check(difference.empty(), difference);
 
     std::vector<std::string> fields;
     for (const auto& field : engine::kFieldCatalogue) {
         fields.emplace_back(field.columnName);
     }
-    const engine::TOutputColumns output = engine::ResolveOutputColumns(hashed, fields);
+    const engine::TOutputColumns output = engine::ResolveOutputColumns(table, fields);
     const engine::TColumnRef sort{static_cast<int>(options % engine::kFieldCatalogue.size())};
-    const std::vector<int> order = engine::ComputeSortedIndex(hashed, sort);
+    const std::vector<int> order = engine::ComputeSortedIndex(table, sort);
     engine::TProgressLog log;
-    engine::TReportWriter writer(hashed, output, log);
+    engine::TReportWriter writer(table, output, log);
     CountingSink textSink;
     CountingSink csvSink;
     engine::WritePreamble(&textSink, &csvSink, "fuzz", [] { return std::string("D"); });

@@ -3,6 +3,7 @@
 #include "settings/SettingsFile.h"
 
 #include "support/BomText.h"
+#include "support/DesignatorExamples.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,26 +58,11 @@ const std::string kTextPreamble = "Compressed Designator Parts Report: board.csv
 const std::string kCsvPreamble = "Compressed Designator Parts Report: board.csv\r\nDATE\r\n";
 
 // Each example list is one group; groups are told apart by their part type "gN".
-struct DesignatorExample {
-    const char* designators;
-    const char* compacted;
-    const char* uncompacted;
-};
-
 TEST(PartsListTool, DesignatorExamplesInBothDocuments) {
-    const std::vector<DesignatorExample> examples = {
-        {"C1 C2 C3 C5 C7 C8 R1 R2", "C1-C3, C5, C7-C8, R1-R2", "C1, C2, C3, C5, C7, C8, R1, R2"},
-        {"R9 R10 R11", "R9-R11", "R9, R10, R11"},
-        {"R01 R02 R03", "R01-R03", "R01, R02, R03"},
-        {"U1A U1B U2A", "U1A, U1B, U2A", "U1A, U1B, U2A"},
-        {"1 2 3 5", "1-3, 5", "1, 2, 3, 5"},
-        {"R1 R1 R2", "R1, R1-R2", "R1, R1, R2"},
-        {"r1 R2", "r1, R2", "r1, R2"},
-        {"R2147483647 R2147483648", "R2147483647, R2147483648", "R2147483647, R2147483648"},
-    };
+    const auto& examples = testing_support::kDesignatorExamples;
     std::vector<std::string> bom = {HeaderLine()};
     for (std::size_t g = 0; g < examples.size(); ++g) {
-        std::istringstream in(examples[g].designators);
+        std::istringstream in{std::string(examples[g].designators)};
         for (std::string d; in >> d;) {
             bom.push_back(ComponentLine(d, "g" + std::to_string(g)));
         }
@@ -93,7 +79,7 @@ TEST(PartsListTool, DesignatorExamplesInBothDocuments) {
         std::string csv = kCsvPreamble;
         std::string text = kTextPreamble;
         for (const auto& e : examples) {
-            const std::string line = compressed ? e.compacted : e.uncompacted;
+            const std::string line(compressed ? e.compacted : e.uncompacted);
             csv += "\"" + line + "\"\r\n";
             if (line.size() < 30) {
                 text += line + std::string(30 - line.size(), ' ') + " \r\n";

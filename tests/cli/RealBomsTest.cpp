@@ -3,6 +3,8 @@
 #include "engine/BomScanner.h"
 #include "engine/CommaText.h"
 #include "engine/FileLineSource.h"
+#include "engine/PartsTable.h"
+#include "engine/ReferencePartsTable.h"
 
 #include "support/TempDir.h"
 
@@ -37,8 +39,8 @@ std::string PathOf(const RealBom& bom) {
     return std::string(PARTSLIST_SOURCE_DIR) + "/samples/realboms/" + bom.file;
 }
 
-engine::TPartsTable Scan(const RealBom& bom, engine::TGroupLookup lookup) {
-    engine::TPartsTable table(lookup);
+template <class TTable> TTable Scan(const RealBom& bom) {
+    TTable table;
     engine::TFileLineSource source(PathOf(bom));
     engine::ScanBom(source, table);
     return table;
@@ -58,32 +60,21 @@ std::vector<std::string> InputDesignators(const RealBom& bom) {
     return designators;
 }
 
-TEST(RealBoms, GroupsAndCountsAreRightWithEitherLookup) {
+TEST(RealBoms, GroupsAndCountsAreRightAndThoseOfThePlainSearch) {
     for (const auto& bom : kRealBoms) {
         SCOPED_TRACE(bom.file);
-        const auto hashed = Scan(bom, engine::TGroupLookup::HashIndex);
-        const auto linear = Scan(bom, engine::TGroupLookup::LinearSearch);
-        ASSERT_EQ(hashed.RowCount(), bom.groups + 1);
+        const auto table = Scan<engine::TPartsTable>(bom);
+        ASSERT_EQ(table.RowCount(), bom.groups + 1);
         std::size_t total = 0;
-        for (std::size_t row = 1; row < hashed.RowCount(); ++row) {
-            const std::string& quantity = hashed.Text(engine::kQuantityColumn, row);
+        for (std::size_t row = 1; row < table.RowCount(); ++row) {
+            const std::string& quantity = table.Text(engine::kQuantityColumn, row);
             std::size_t count = 0;
             std::from_chars(quantity.data(), quantity.data() + quantity.size(), count);
-            EXPECT_EQ(count, hashed.Designators(row).Count());
+            EXPECT_EQ(count, table.Designators(row).Count());
             total += count;
         }
         EXPECT_EQ(total, bom.components);
-        for (std::size_t field = 0; field < engine::kFieldCatalogue.size(); ++field) {
-            const engine::TColumnRef column{static_cast<int>(field)};
-            if (column == engine::kDesignatorColumn) {
-                continue;
-            }
-            EXPECT_EQ(hashed.StringColumn(column), linear.StringColumn(column));
-            EXPECT_EQ(hashed.ColumnWidth(column), linear.ColumnWidth(column));
-        }
-        for (std::size_t row = 0; row < hashed.RowCount(); ++row) {
-            EXPECT_EQ(hashed.Designators(row).Items(), linear.Designators(row).Items());
-        }
+        EXPECT_EQ(engine::TableDifference(table, Scan<engine::TReferencePartsTable>(bom)), "");
     }
 }
 

@@ -1,9 +1,12 @@
 #include "engine/DesignatorList.h"
 
+#include "support/DesignatorExamples.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -49,30 +52,28 @@ struct ExtractCase {
     std::vector<Step> uncompacted;
 };
 
+// The whole list on one line, as an unbounded extraction gives it.
+std::vector<Step> OneLine(std::string_view line) {
+    return {{std::string(line), -1, static_cast<int>(line.size())}};
+}
+
 TEST(DesignatorList, ExtractsLinesAsInTheExamples) {
-    const std::vector<ExtractCase> cases = {
-        {"C1 C2 C3 C5 C7 C8 R1 R2",
-         100000,
-         {{"C1-C3, C5, C7-C8, R1-R2", -1, 23}},
-         {{"C1, C2, C3, C5, C7, C8, R1, R2", -1, 30}}},
-        {"R9 R10 R11", 100000, {{"R9-R11", -1, 6}}, {{"R9, R10, R11", -1, 12}}},
-        {"R01 R02 R03", 100000, {{"R01-R03", -1, 7}}, {{"R01, R02, R03", -1, 13}}},
-        {"U1A U1B U2A", 100000, {{"U1A, U1B, U2A", -1, 13}}, {{"U1A, U1B, U2A", -1, 13}}},
-        {"1 2 3 5", 100000, {{"1-3, 5", -1, 6}}, {{"1, 2, 3, 5", -1, 10}}},
-        {"R1 R1 R2", 100000, {{"R1, R1-R2", -1, 9}}, {{"R1, R1, R2", -1, 10}}},
-        {"r1 R2", 100000, {{"r1, R2", -1, 6}}, {{"r1, R2", -1, 6}}},
-        {"R2147483647 R2147483648",
-         100000,
-         {{"R2147483647, R2147483648", -1, 24}},
-         {{"R2147483647, R2147483648", -1, 24}}},
-        {"R09 R10", 100000, {{"R09-R10", -1, 7}}, {{"R09, R10", -1, 8}}},
-        {"AB1 CD1 R8 R9 R10 R11",
-         16,
-         {{"AB1, CD1, R8-R9", 4, 15}, {"R10-R11", -1, 7}},
-         {{"AB1, CD1, R8", 3, 12}, {"R9, R10, R11", -1, 12}}},
-        {"R1 R2 R3 R4", 10, {{"R1-R4", -1, 5}}, {{"R1, R2", 2, 6}, {"R3, R4", -1, 6}}},
-        {"R7", 30, {{"R7", -1, 2}}, {{"R7", -1, 2}}},
-    };
+    std::vector<ExtractCase> cases;
+    for (const auto& e : testing_support::kDesignatorExamples) {
+        cases.push_back(
+            {std::string(e.designators), 100000, OneLine(e.compacted), OneLine(e.uncompacted)});
+    }
+    // Beyond the examples: a range across a digit with a leading zero, and bounded lines.
+    cases.insert(cases.end(),
+                 {
+                     {"R09 R10", 100000, {{"R09-R10", -1, 7}}, {{"R09, R10", -1, 8}}},
+                     {"AB1 CD1 R8 R9 R10 R11",
+                      16,
+                      {{"AB1, CD1, R8-R9", 4, 15}, {"R10-R11", -1, 7}},
+                      {{"AB1, CD1, R8", 3, 12}, {"R9, R10, R11", -1, 12}}},
+                     {"R1 R2 R3 R4", 10, {{"R1-R4", -1, 5}}, {{"R1, R2", 2, 6}, {"R3, R4", -1, 6}}},
+                     {"R7", 30, {{"R7", -1, 2}}, {{"R7", -1, 2}}},
+                 });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.designators + " / bound " + std::to_string(c.bound));
         const TDesignatorList list(Words(c.designators));

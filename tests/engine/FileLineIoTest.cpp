@@ -8,12 +8,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
+
+// Each owns a file: copies would share it, moves hand it over.
+template <class T>
+constexpr bool kMoveOnly =
+    !std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T> &&
+    std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>;
+static_assert(kMoveOnly<engine::TFileLineSource> && kMoveOnly<engine::TFileLineSink>);
 
 std::vector<std::string> ReadAll(const std::string& path) {
     engine::TFileLineSource source(path);
@@ -78,6 +87,23 @@ TEST(FileLineSource, ReadsAStreamItDoesNotOwn) {
     EXPECT_EQ(std::fclose(stream), 0); // still open: the source left it to its owner
 }
 
+TEST(FileLineSource, AMovedSourceReadsOnWhereItStood) {
+    const TempDir dir;
+    // The CR that ends "a" leaves its LF for the next read: that state moves too.
+    engine::TFileLineSource first(dir.Write("in.csv", "a\r\nb\nc"));
+    std::string line;
+    ASSERT_TRUE(first.ReadLine(line));
+    EXPECT_EQ(line, "a");
+    engine::TFileLineSource second(std::move(first));
+    ASSERT_TRUE(second.ReadLine(line));
+    EXPECT_EQ(line, "b");
+    engine::TFileLineSource third(dir.Write("other.csv", "x\n"));
+    third = std::move(second);
+    ASSERT_TRUE(third.ReadLine(line));
+    EXPECT_EQ(line, "c");
+    EXPECT_FALSE(third.ReadLine(line));
+}
+
 TEST(FileLineSource, MissingFileIsNamedInTheError) {
     const TempDir dir;
     try {
@@ -128,6 +154,27 @@ TEST(FileLineSink, ReplacesTheFileOnlyOnCommit) {
     EXPECT_EQ(ReadFile(out), "new\r\n");
     EXPECT_EQ(FolderEntries(dir.File("")), std::vector<std::string>{"out.txt"});
     EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0640));
+}
+
+// The file and its temporary go with the sink: the one moved from must neither remove the
+// temporary nor close the file, and the one assigned to gives up its own temporary.
+TEST(FileLineSink, AMovedSinkCommitsWhatWasWrittenBeforeAndAfter) {
+    const TempDir dir;
+    const std::string out = dir.File("out.txt");
+    WriteFile(out, "OLD\n");
+    {
+        engine::TFileLineSink first(out);
+        first.WriteLine("a");
+        engine::TFileLineSink second(std::move(first));
+        second.WriteLine("b");
+        engine::TFileLineSink third(dir.File("other.txt"));
+        third.WriteLine("dropped");
+        third = std::move(second);
+        third.WriteLine("c");
+        third.Commit();
+    }
+    EXPECT_EQ(ReadFile(out), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(FolderEntries(dir.File("")), std::vector<std::string>{"out.txt"});
 }
 
 TEST(FileLineSink, ALinkKeepsPointingAtTheReplacedFile) {

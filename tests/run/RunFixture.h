@@ -6,6 +6,7 @@
 #include "server/ServerModule.h"
 #include "support/BomText.h"
 #include "support/HostFixture.h"
+#include "support/WithoutDate.h"
 
 #include <map>
 #include <regex>
@@ -42,16 +43,6 @@ protected:
         GetPartsLists(parameters, log);
     }
 
-    /// The documents of the project's folder by name, with their contents.
-    std::map<std::string, std::string> FolderContents() {
-        auto db = minihost::ddb::DesignDatabase::Open(database);
-        std::map<std::string, std::string> contents;
-        for (const auto& info : db.ListDocuments("Amplifier")) {
-            contents[info.Name] = db.ReadContent(info.Id);
-        }
-        return contents;
-    }
-
     /// The names of the documents that the run added to the folder.
     std::vector<std::string> NewDocuments() {
         std::vector<std::string> names;
@@ -68,16 +59,6 @@ protected:
     TVxPartsListParameters parameters;
     engine::TProgressLog log;
 };
-
-/// The date line of a document replaced by "DATE", so that whole texts compare.
-inline std::string WithoutDate(const std::string& text, int dateLine) {
-    std::size_t start = 0;
-    for (int line = 1; line < dateLine; ++line) {
-        start = text.find("\r\n", start) + 2;
-    }
-    const std::size_t end = text.find("\r\n", start);
-    return text.substr(0, start) + "DATE" + text.substr(end);
-}
 
 /// The progress log of a complete run without problems, the temporary address left as a
 /// pattern; `extra` is the line after "Calculating sorted index list.".

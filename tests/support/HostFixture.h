@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,16 @@ protected:
     }
 
     static minihost::TClientState& State() { return minihost::TClientState::Instance(); }
+
+    /// The documents of the project's folder by name, with their contents.
+    std::map<std::string, std::string> FolderContents() const {
+        auto db = minihost::ddb::DesignDatabase::Open(database);
+        std::map<std::string, std::string> contents;
+        for (const auto& info : db.ListDocuments("Amplifier")) {
+            contents[info.Name] = db.ReadContent(info.Id);
+        }
+        return contents;
+    }
 
     const minihost::TClientDocument& Document(const std::string& name) {
         const minihost::TClientDocument* found = State().FindByName(name);

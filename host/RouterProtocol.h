@@ -25,9 +25,62 @@ enum class TClientRequest : std::int32_t {
     GetCurrentDocumentHandle = 1460, ///< reply value: the current document's data handle
 };
 
-/// What the host sends to a server module.
+/// What the host sends to a server module. The kinds named by their number reach a document
+/// form or a derived module; the server frame passes them on without knowing more of them.
 enum class TServerMessage : std::int32_t {
-    Launch = 2040, ///< starts one of the server's commands
+    CreateDocumentForm = 2000,  ///< text: a document kind; value 1: the parent window
+    DestroyDocumentForm = 2005, ///< handle: the form's document
+    Message2010 = 2010,         ///< reply value 1: what the document's form answers
+    Message2020 = 2020,         ///< value 1 to the document's form; reply text: its answer
+    FitDocumentForm = 2030,     ///< fits the document's form to its parent window
+    Launch = 2040,              ///< starts one of the server's commands
+    TextQuery = 2050,           ///< text: the query; reply text: the module's answer
+    Message2060 = 2060,         ///< to the document's form
+    Message2070 = 2070,         ///< text to the document's form; reply value 1: 1 when taken
+    Message2075 = 2075,         ///< to the document's form
+    Message2080 = 2080,         ///< reply value 1: the document form's flag
+    Message2090 = 2090,         ///< value 1 to the document's form
+    Message2100 = 2100,         ///< text to the module
+    Message2110 = 2110,         ///< text to the module
+    Message2120 = 2120,         ///< reply value 1: the document form's state, top bit clear
+    ApplyLock = 2130,           ///< text: "lock|request|..."; values 1 and 2: value and flag
+    QueryLock = 2133,           ///< text: "lock|request|..."; reply value 3: the lock's answer
+    Message2135 = 2135,         ///< acknowledged, nothing done
+    Message2140 = 2140,         ///< acknowledged, nothing done
+    EmergencyShutDown = 2150,   ///< the host is going down at once
+    Message4200 = 4200,         ///< refused by default
+    CommandState = 4210,        ///< text: a command; value 1: the action (see the command table)
+};
+
+/// Kinds of the client's side of the protocol that reach a server module too. The server frame
+/// answers each through an operation of its own, without acting: the Refused kinds with
+/// kNotHandled, the Acknowledged kinds with kHandled; a derived module may take them over.
+enum class TClientSideMessage : std::int32_t {
+    Refused1000 = 1000,
+    Refused1010 = 1010,
+    Refused1020 = 1020,
+    Refused1030 = 1030,
+    Refused1035 = 1035,
+    Refused1040 = 1040,
+    Refused1050 = 1050,
+    Refused1060 = 1060,
+    Refused1070 = 1070,
+    Refused1075 = 1075,
+    Refused1080 = 1080,
+    Refused1300 = 1300,
+    Refused1310 = 1310,
+    Refused1350 = 1350,
+    Acknowledged1440 = 1440,
+    Refused1450 = 1450,
+    Refused1460 = 1460,
+    Acknowledged1470 = 1470,
+    Acknowledged1480 = 1480,
+    Acknowledged1490 = 1490,
+    Acknowledged1500 = 1500,
+    Acknowledged1510 = 1510,
+    Refused1520 = 1520,
+    Refused3162 = 3162,
+    Refused3163 = 3163,
 };
 
 /// The value a kind has in the block's kind field.
@@ -35,6 +88,9 @@ constexpr std::int32_t Code(TClientRequest kind) {
     return static_cast<std::int32_t>(kind);
 }
 constexpr std::int32_t Code(TServerMessage kind) {
+    return static_cast<std::int32_t>(kind);
+}
+constexpr std::int32_t Code(TClientSideMessage kind) {
     return static_cast<std::int32_t>(kind);
 }
 

@@ -53,7 +53,7 @@ bool SettleParameters(const char* parameters) {
 
 void (*PartsListsRun)() = GetPartsLists;
 
-void GenerateConsolidatedPartsList(QWidget* /*documentForm*/, const char* parameters) {
+void GenerateConsolidatedPartsList(TDocumentForm* /*documentForm*/, const char* parameters) {
     engine::TProgressLog& log = ProgressLog();
     log.Clear();
     gParametersForm.reset();

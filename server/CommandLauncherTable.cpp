@@ -57,10 +57,7 @@ bool TCommandLauncherTable::LaunchCommand(std::string_view name, TDocumentForm* 
         return false;
     }
     if (!launcher->Enabled) {
-        Windows::MessageBeep(0);
-        ClientRequest_ShowMessage(
-            kRefusalMessageLevel,
-            Rt_util::ShortString(std::string(name) + " can not be launched at this time."));
+        RefuseLaunch(name);
         return false;
     }
     launcher->Handler(documentForm, parameters);
@@ -131,4 +128,11 @@ bool SetServerCommandState(std::uint8_t action, std::string_view name) {
 void FreeCommandTable() {
     CommandTable = nullptr;
     gTable.reset();
+}
+
+void RefuseLaunch(std::string_view name) {
+    Windows::MessageBeep(0);
+    ClientRequest_ShowMessage(
+        kRefusalMessageLevel,
+        Rt_util::ShortString(std::string(name) + " can not be launched at this time."));
 }

@@ -53,6 +53,10 @@ private:
     std::vector<TEntry> commands_;
 };
 
+/// Tells the user that a command cannot run now: the default beep, and "<name> can not be
+/// launched at this time." (cut to 255 characters) shown through the client at level 3.
+void RefuseLaunch(std::string_view name);
+
 /// The process-wide table: empty until CreateCommandTable, empty again after
 /// FreeCommandTable.
 extern TCommandLauncherTable* CommandTable;

@@ -6,16 +6,14 @@
 #include "server/ServerModule.h"
 #include "support/BomText.h"
 #include "support/HostFixture.h"
+#include "support/RegisteredServerModule.h"
 #include "support/WithoutDate.h"
 
 #include <map>
+#include <optional>
 #include <regex>
 
 namespace testing_support {
-
-inline int IgnoreMessages(Windows::HGLOBAL) {
-    return RouterProtocol::kNotHandled;
-}
 
 /// A hierarchical project open on the stand-in host, the library's server module registered,
 /// and the run's own parameters (at their defaults) and progress log.
@@ -23,16 +21,13 @@ class RunFixture : public testing_support::HostFixture {
 protected:
     void StartHost(const std::vector<std::string>& sheets) {
         OpenProject(sheets);
-        module.RouterHandle =
-            Rt_route::DoRouter_RegisterModule(RouterProtocol::kServerModuleName, IgnoreMessages, 0);
-        ServerModule = &module;
+        server.emplace();
         parameters = DefaultPartsListParameters();
         parameters.AvailableFields.clear();
     }
 
     void TearDown() override {
-        Rt_route::DoRouter_DeRegisterModule(module.RouterHandle);
-        ServerModule = nullptr;
+        server.reset();
         HostFixture::TearDown();
     }
 
@@ -55,7 +50,7 @@ protected:
         return names;
     }
 
-    TServerModule module;
+    std::optional<testing_support::TRegisteredServerModule> server;
     TVxPartsListParameters parameters;
     engine::TProgressLog log;
 };

@@ -6,15 +6,14 @@
 #include "host/Rt_types.h"
 #include "minihost/platform/HostPlatform.h"
 #include "support/HostFixture.h"
+#include "support/RegisteredServerModule.h"
+
+#include <optional>
 
 namespace {
 
 using RouterProtocol::TClientRequest;
 using testing_support::HostFixture;
-
-int IgnoreMessages(Windows::HGLOBAL) {
-    return RouterProtocol::kNotHandled;
-}
 
 // What the test module "Recorder" received last, and the reply it writes.
 struct Recorded {
@@ -44,20 +43,17 @@ class ClientRequests : public HostFixture {
 protected:
     void SetUp() override {
         OpenProject({"h\r\n", "h\r\n", "h\r\n", "h\r\n"});
-        module.RouterHandle =
-            Rt_route::DoRouter_RegisterModule(RouterProtocol::kServerModuleName, IgnoreMessages, 0);
-        ServerModule = &module;
+        server.emplace();
         recorder = Rt_route::DoRouter_RegisterModule("Recorder", RecorderCallback, 0);
         gRecorded = Recorded{};
     }
     void TearDown() override {
         Rt_route::DoRouter_DeRegisterModule(recorder);
-        Rt_route::DoRouter_DeRegisterModule(module.RouterHandle);
-        ServerModule = nullptr;
+        server.reset();
         HostFixture::TearDown();
     }
 
-    TServerModule module;
+    std::optional<testing_support::TRegisteredServerModule> server;
     std::uint32_t recorder = 0;
 };
 

@@ -5,8 +5,10 @@
 #include "host/Rt_route.h"
 #include "minihost/platform/HostPlatform.h"
 #include "support/HostFixture.h"
+#include "support/RegisteredServerModule.h"
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -14,10 +16,6 @@ namespace {
 using testing_support::HostFixture;
 
 const std::string kGenerate = "GENERATECONSOLIDATEDPARTSLIST";
-
-int IgnoreMessages(Windows::HGLOBAL) {
-    return RouterProtocol::kNotHandled;
-}
 
 // What the handlers were given.
 struct TLaunches {
@@ -43,9 +41,7 @@ class ServerCommands : public HostFixture {
 protected:
     void SetUp() override {
         OpenProject({"h\r\n", "h\r\n", "h\r\n", "h\r\n"});
-        module.RouterHandle =
-            Rt_route::DoRouter_RegisterModule(RouterProtocol::kServerModuleName, IgnoreMessages, 0);
-        ServerModule = &module;
+        server.emplace();
         CreateCommandTable();
         for (const std::string& name :
              {std::string("Zeta"), std::string("GenerateConsolidatedPartsList"),
@@ -57,8 +53,7 @@ protected:
     }
     void TearDown() override {
         FreeCommandTable();
-        Rt_route::DoRouter_DeRegisterModule(module.RouterHandle);
-        ServerModule = nullptr;
+        server.reset();
         HostFixture::TearDown();
     }
 
@@ -67,7 +62,7 @@ protected:
         return LaunchServerCommand(name, nullptr, parameters.data());
     }
 
-    TServerModule module;
+    std::optional<testing_support::TRegisteredServerModule> server;
 };
 
 TEST_F(ServerCommands, AreFoundByNormalisedName) {

@@ -5,6 +5,9 @@
 #include "host/Rt_route.h"
 #include "host/Rt_types.h"
 #include "support/HostFixture.h"
+#include "support/RegisteredServerModule.h"
+
+#include <optional>
 
 namespace {
 
@@ -27,10 +30,6 @@ std::vector<TRow> gRows;
 std::int32_t gUnanswered = 0;
 
 constexpr std::int32_t kValue4 = 0x44;
-
-int IgnoreMessages(Windows::HGLOBAL) {
-    return RouterProtocol::kNotHandled;
-}
 
 // A client that knows only its rows: the count and each row's info.
 int StandInClient(Windows::HGLOBAL handle) {
@@ -86,14 +85,11 @@ class DocumentRecords : public HostFixture {
 protected:
     void SetUp() override {
         OpenProject({"h\r\n", "h\r\n", "h\r\n", "h\r\n"});
-        module.RouterHandle =
-            Rt_route::DoRouter_RegisterModule(RouterProtocol::kServerModuleName, IgnoreMessages, 0);
-        ServerModule = &module;
+        server.emplace();
     }
     void TearDown() override {
         Rt_route::DoRouter_DeRegisterModule(standIn);
-        Rt_route::DoRouter_DeRegisterModule(module.RouterHandle);
-        ServerModule = nullptr;
+        server.reset();
         HostFixture::TearDown();
     }
 
@@ -107,7 +103,7 @@ protected:
         }
     }
 
-    TServerModule module;
+    std::optional<testing_support::TRegisteredServerModule> server;
     std::uint32_t standIn = 0;
 };
 

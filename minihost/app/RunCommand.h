@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace minihost::app {
+
+/// What `run` is asked to do.
+struct TRunRequest {
+    std::string database;
+    std::string sheet; ///< as FindNamedDocument takes it
+    std::optional<std::string> settingsFile;
+    std::vector<std::string> parameters; ///< NAME=VALUE each
+    bool batch = false;                  ///< no windows: the host answers the dialogs
+};
+
+/// Runs the parts-list command on a schematic sheet as the host does: opens the sheet's
+/// folder in the client with the sheet current, loads the plug-in (PluginPath), checks that
+/// it registered its module, sends the launch request with the settings file (as an
+/// absolute path) and the parameters, and unloads the plug-in. It starts a QApplication
+/// when there is none (offscreen in batch mode) and keeps a main window while it runs;
+/// messages go as THostMessages says (on the window unless in batch mode), dialogs are met
+/// as TCommandDialogs says (answered in batch mode).
+///
+/// The result dialog's message goes to `out`. Returns 0 when it said the processing is
+/// complete, 1 when it showed a problem or the command ended without it (the reason goes
+/// to `err`). Throws, with nothing launched: TUsageError for batch mode without a settings
+/// file and for parameters that the launch request cannot carry; TInputError for a sheet
+/// that is missing or is no sheet; std::runtime_error for a database, plug-in or client
+/// that cannot be used.
+int RunOnSheet(const TRunRequest& request, std::ostream& out, std::ostream& err);
+
+} // namespace minihost::app

@@ -17,7 +17,12 @@ constexpr std::int32_t kRefusalMessageLevel = 3;
 
 constexpr std::uint8_t kActionMask = 0x7f;
 
-std::unique_ptr<TCommandLauncherTable> gTable;
+// Made on first use, so that in the plug-in it outlives the library's shut-down, which runs
+// while the library's statics are torn down.
+std::unique_ptr<TCommandLauncherTable>& Table() {
+    static std::unique_ptr<TCommandLauncherTable> table;
+    return table;
+}
 
 std::string NormalisedName(std::string_view name) {
     return Rt_util::Trim(Rt_util::UpperCase(Rt_util::ShortString(name)));
@@ -96,8 +101,8 @@ bool TCommandLauncherTable::SetCommandEnabled(bool enabled, std::string_view nam
 }
 
 void CreateCommandTable() {
-    gTable = std::make_unique<TCommandLauncherTable>();
-    CommandTable = gTable.get();
+    Table() = std::make_unique<TCommandLauncherTable>();
+    CommandTable = Table().get();
 }
 
 void RegisterCommand(std::string_view name, TCommandHandler handler) {
@@ -127,7 +132,7 @@ bool SetServerCommandState(std::uint8_t action, std::string_view name) {
 
 void FreeCommandTable() {
     CommandTable = nullptr;
-    gTable.reset();
+    Table().reset();
 }
 
 void RefuseLaunch(std::string_view name) {

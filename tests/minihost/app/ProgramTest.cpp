@@ -3,6 +3,8 @@
 #include "support/BomText.h"
 #include "support/TempDir.h"
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,36 +16,10 @@ namespace {
 
 using testing_support::ComponentLine;
 using testing_support::HeaderLine;
+using testing_support::Minihost;
 using testing_support::ReadFile;
 using testing_support::TempDir;
-
-struct TProgramRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-// Runs `minihost` in batch mode with `environment` ("NAME=VALUE ..."); a program that has
-// not ended after two minutes is stopped, so that a hang fails the test instead of blocking.
-TProgramRun Minihost(const TempDir& dir, const std::vector<std::string>& args,
-                     const std::string& environment = "") {
-    std::string command =
-        "env QT_QPA_PLATFORM=offscreen " + environment + " timeout 120 " + Quoted(MINIHOST_PROGRAM);
-    for (const std::string& arg : args) {
-        command += " " + Quoted(arg);
-    }
-    command += " >" + Quoted(dir.File("stdout")) + " 2>" + Quoted(dir.File("stderr"));
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), ReadFile(dir.File("stdout")), ReadFile(dir.File("stderr"))};
-}
+using testing_support::TProgramRun;
 
 class Program : public ::testing::Test {
 protected:

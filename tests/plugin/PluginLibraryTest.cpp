@@ -2,7 +2,7 @@
 // registered with the router, launched by a real block, and gone again once unloaded.
 #include "host/RouterProtocol.h"
 #include "host/Rt_route.h"
-#include "host/Rt_types.h"
+#include "minihost/app/LaunchRequest.h"
 #include "support/BomText.h"
 #include "support/HostFixture.h"
 #include "support/ModalDriver.h"
@@ -52,19 +52,8 @@ private:
 // command on the current sheet; the router's result.
 int Launch(std::uint32_t documentHandle, const std::string& command,
            const std::string& parameters) {
-    const Windows::HGLOBAL block = Rt_route::DoRouter_CreateMessage(0, 0, 0);
-    void* bytes = Windows::GlobalLock(block);
-    Rt_types::WriteInt32(bytes, RouterProtocol::kKindOffset,
-                         RouterProtocol::Code(RouterProtocol::TServerMessage::Launch));
-    Rt_types::WriteUInt32(bytes, RouterProtocol::kDestinationOffset, ServerModuleHandle());
-    Rt_types::WriteUInt32(bytes, RouterProtocol::kDocumentHandleOffset, documentHandle);
-    Rt_types::WriteMessageText(bytes, command);
-    Rt_types::WriteText(bytes, RouterProtocol::kParametersOffset,
-                        RouterProtocol::kParametersCapacity, parameters);
-    Windows::GlobalUnlock(block);
-    const int result = Rt_route::DoRouter_SendMessage(block);
-    Rt_route::DoRouter_DestroyMessage(block);
-    return result;
+    return minihost::app::SendLaunchRequest(0, ServerModuleHandle(), documentHandle, command,
+                                            parameters);
 }
 
 class PluginLibrary : public testing_support::HostFixture {

@@ -4,6 +4,7 @@
 // peak memory printed for it is its own and not that of a larger size run before.
 
 #include "bench/BomGenerator.h"
+#include "bench/Isolated.h"
 #include "engine/BomScanner.h"
 #include "engine/FileLineSink.h"
 #include "engine/FileLineSource.h"
@@ -159,58 +160,6 @@ TPhases RunPipeline(const std::string& bom, const bench::TBomShape& shape,
     return phases;
 }
 
-// Runs `work` in a child process and returns what it produced; `peakKiB` receives the
-// child's peak resident set. Falls back to running in this process when fork fails.
-template <class TResult, class TWork> TResult Isolated(TWork work, long& peakKiB) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    int fds[2];
-    const pid_t pid = ::pipe(fds) == 0 ? ::fork() : -1;
-    if (pid < 0) {
-        TResult result = work();
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        peakKiB = usage.ru_maxrss;
-        return result;
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        int status = 0;
-        try {
-            const TResult result = work();
-            if (::write(fds[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) {
-                status = 1;
-            }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "partslist_bench: %s\n", e.what());
-            status = 1;
-        }
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::_exit(status);
-    }
-    ::close(fds[1]);
-    TResult result{};
-    std::size_t got = 0;
-    while (got < sizeof result) {
-        const ssize_t n =
-            ::read(fds[0], reinterpret_cast<char*>(&result) + got, sizeof result - got);
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    peakKiB = usage.ru_maxrss;
-    if (got != sizeof result || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("a benchmark child process failed");
-    }
-    return result;
-}
-
 struct TGenerated {
     std::uint64_t bytes = 0;
     double seconds = 0;
@@ -218,7 +167,7 @@ struct TGenerated {
 
 TGenerated Generate(const bench::TBomShape& shape, const std::string& path) {
     long peak = 0;
-    return Isolated<TGenerated>(
+    return bench::Isolated<TGenerated>(
         [&] {
             const auto start = TClock::now();
             const bench::TBomSummary summary = bench::WriteBomFile(shape, path);
@@ -380,7 +329,7 @@ void Run(const TOptions& options, const std::string& dir) {
                 kRepeatBudgetSeconds);
 
     long idlePeak = 0;
-    Isolated<int>([] { return 0; }, idlePeak);
+    bench::Isolated<int>([] { return 0; }, idlePeak);
     std::printf("peak RSS of an idle child process (floor of the peaks below): %.1f MiB\n\n",
                 static_cast<double>(idlePeak) / 1024.0);
 
@@ -399,7 +348,7 @@ void Run(const TOptions& options, const std::string& dir) {
             dir + "/bom_" + std::to_string(lines) + "_" + std::to_string(groups) + ".csv";
         const TGenerated generated = Generate(row.shape, bom);
         const int minRuns = lines <= 100000 ? 3 : 1;
-        row.result = Isolated<TSizeResult>(
+        row.result = bench::Isolated<TSizeResult>(
             [&] {
                 TSizeResult r = MeasureSize(row.shape, bom, dir, minRuns, 3);
                 r.bytes = generated.bytes;
@@ -432,7 +381,7 @@ void Run(const TOptions& options, const std::string& dir) {
     if (options.baseline) {
         const std::string bom = dir + "/bom_baseline.csv";
         const TGenerated generated = Generate(baselineShape, bom);
-        baseline = Isolated<TBaselineResult>(
+        baseline = bench::Isolated<TBaselineResult>(
             [&] {
                 TBaselineResult b = MeasureBaseline(baselineShape, bom);
                 b.bytes = generated.bytes;

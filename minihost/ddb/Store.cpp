@@ -107,6 +107,9 @@ Connection Create(const std::string& path) {
         throw std::runtime_error("design database '" + path + "' cannot be created: it exists");
     }
     Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Documents are whole sheets and reports of megabytes: large pages move them in a
+    // sixteenth of the reads and writes. Only a new, empty file takes a page size.
+    db.Exec("PRAGMA page_size = 65536");
     // Write-ahead logging lets a reader keep its view while a writer works, so an open
     // reading stream and a writer never wait for each other.
     db.Exec("PRAGMA journal_mode = WAL");

@@ -1,12 +1,16 @@
 #include "host/Ddb_address.h"
+#include "host/LineBreaks.h"
 #include "host/Rt_ddb.h"
 #include "host/Rt_param.h"
 #include "host/Schprocs.h"
 #include "minihost/client/ClientState.h"
+#include "minihost/ddb/DesignDatabase.h"
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,16 +23,10 @@ constexpr int kFailed = 1;
 constexpr int kUnknownProcess = 2;
 constexpr std::int32_t kErrorLevel = 3;
 
-std::vector<std::string> ReadLines(const std::string& address) {
-    Rt_ddb::TTextStream stream;
-    Rt_ddb::AssignDDB(stream, address, "admin");
-    stream.Reset();
-    std::vector<std::string> lines;
-    for (std::string line; stream.ReadLn(line);) {
-        lines.push_back(line);
-    }
-    stream.Close();
-    return lines;
+// A sheet's whole text, read in one piece: a project's sheets can hold megabytes.
+std::string ReadSheet(const TClientDocument& sheet) {
+    return minihost::ddb::DesignDatabase::Open(sheet.database)
+        .ReadContent(sheet.folder, sheet.name);
 }
 
 // The project's sheets in tree order: the top sheet of `sheet`'s tree, then every sheet
@@ -59,14 +57,14 @@ std::vector<const TClientDocument*> ProjectSheets(const TClientState& state,
 }
 
 void WriteDocument(Ddb_address::TDDBAddress address, const std::string& name,
-                   const std::vector<std::string>& lines) {
+                   const std::vector<std::string_view>& lines) {
     address.ObjectId = -1;
     address.Kind = "Text";
     address.RealAddress.SetProperty_Name(name);
     Rt_ddb::TTextStream stream;
     Rt_ddb::AssignDDB(stream, address.GetProperty_AsParameters(), "admin");
     stream.Rewrite();
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         stream.WriteLn(line);
     }
     stream.Close();
@@ -88,29 +86,32 @@ void ReportBom(const char* parameters, Windows::HWND window) {
     target.Import_FromParameters(fileName);
     const std::string base = target.RealAddress.GetProperty_Name();
 
-    std::vector<std::string> bom;
-    std::size_t components = 0;
-    std::vector<std::string> placements;
+    // The lines refer into the sheets' texts, which stay here until the documents are written.
     const std::vector<const TClientDocument*> sheets = ProjectSheets(state, *sheet);
+    std::vector<std::string> texts;
+    texts.reserve(sheets.size());
+    std::vector<std::string_view> bom;
+    std::vector<std::string> placements;
+    std::size_t components = 0;
     for (const TClientDocument* each : sheets) {
-        const std::vector<std::string> lines = ReadLines(each->address);
-        if (lines.empty()) {
+        std::string_view rest = texts.emplace_back(ReadSheet(*each));
+        std::string_view header;
+        if (!LineBreaks::TakeLine(rest, header)) {
             continue;
         }
         if (bom.empty()) {
-            bom.push_back(lines.front()); // the top sheet's header line
+            bom.push_back(header); // the top sheet's header line
         }
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            bom.push_back(lines[i]);
-            placements.push_back(each->name + "\t" + lines[i].substr(0, lines[i].find(',')));
+        for (std::string_view line; LineBreaks::TakeLine(rest, line); ++components) {
+            bom.push_back(line);
+            placements.push_back(each->name + "\t" + std::string(line.substr(0, line.find(','))));
         }
-        components += lines.size() - 1;
     }
     WriteDocument(target, base + ".csv", bom);
-    WriteDocument(target, base + ".bom", placements);
-    WriteDocument(
-        target, base + ".tng",
-        {"Sheets\t" + std::to_string(sheets.size()), "Components\t" + std::to_string(components)});
+    WriteDocument(target, base + ".bom", {placements.begin(), placements.end()});
+    const std::string counts[] = {"Sheets\t" + std::to_string(sheets.size()),
+                                  "Components\t" + std::to_string(components)};
+    WriteDocument(target, base + ".tng", {std::begin(counts), std::end(counts)});
 }
 
 } // namespace

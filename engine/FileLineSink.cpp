@@ -1,13 +1,13 @@
 #include "engine/FileLineSink.h"
 
-#include <atomic>
+#include "host/SiblingFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,27 +20,6 @@ constexpr std::size_t kFlushSize = 1 << 20;
 [[noreturn]] void Fail(const char* action, const std::string& path, int error) {
     throw std::runtime_error(std::string("cannot ") + action + " " + path + ": " +
                              std::strerror(error));
-}
-
-// A new file beside `target`, created exclusively so that no other file is ever taken over.
-// 0666 lets the umask decide, as for any file the user creates.
-int CreateSibling(const std::string& target, std::string& temporary) {
-    static std::atomic<unsigned> serial{0};
-    const std::filesystem::path where(target);
-    std::string prefix = ".";
-    prefix += where.filename().string();
-    prefix += ".partslist-";
-    prefix += std::to_string(::getpid());
-    prefix += '-';
-    for (int attempt = 0;; ++attempt) {
-        std::string name = prefix;
-        name += std::to_string(serial++);
-        temporary = (where.parent_path() / name).string();
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST || attempt == 100) {
-            return fd;
-        }
-    }
 }
 
 } // namespace
@@ -62,13 +41,9 @@ TFileLineSink::TFileLineSink(const std::string& path)
                 target_ = resolved.string();
             }
         }
-        const int fd = CreateSibling(target_, temporary_);
+        const int fd = SiblingFile::Create(target_, temporary_);
         if (fd < 0) {
             Fail("create", path, errno);
-        }
-        // The replacement keeps the permissions someone gave the file it replaces.
-        if (exists) {
-            static_cast<void>(::fchmod(fd, existing.st_mode & 07777));
         }
         file_ = ::fdopen(fd, "wb");
         if (file_ == nullptr) {

@@ -4,15 +4,17 @@
 #include "server/ClientRequests.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 namespace {
 
-std::vector<bool> Marks(const std::vector<std::unique_ptr<TDocumentRecord>>& records,
-                        bool TDocumentRecord::*mark) {
+// What `mark` (a flag or a test of a record) says of each record, in order.
+template <class TMark>
+std::vector<bool> Marks(const std::vector<std::unique_ptr<TDocumentRecord>>& records, TMark mark) {
     std::vector<bool> marks;
     for (const auto& record : records) {
-        marks.push_back(*record.*mark);
+        marks.push_back(std::invoke(mark, *record));
     }
     return marks;
 }
@@ -27,7 +29,6 @@ TDocumentRecord::TDocumentRecord(std::int32_t index) {
     Level = info.values[2];
     ReplyValue4 = static_cast<std::uint32_t>(info.values[3]);
     Flag = info.flag;
-    Answered = !FileName.empty();
 }
 
 TDocumentCollection::TDocumentCollection() {

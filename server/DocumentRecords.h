@@ -25,7 +25,7 @@ struct TDocumentRecord {
     /// True when the client named a document at the index: every entry of its list has a
     /// name, while a request without a block, one the client did not answer and an index past
     /// the list's end all leave the name empty.
-    bool Answered = false;
+    bool Answered() const { return !FileName.empty(); }
     /// The nearest record before this one with a smaller level, within the same collection;
     /// nullptr for none, and again once the collection drops that record.
     const TDocumentRecord* Parent = nullptr;

@@ -3,8 +3,8 @@
 #include "host/InputError.h"
 #include "host/LineBreaks.h"
 #include "host/Rt_util.h"
+#include "host/SiblingFile.h"
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -223,21 +223,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Readers never see half a file: the new text goes to a sibling file first, which then takes
 // the original's place in one rename.
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-    static std::atomic<unsigned> serial{0};
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        // 0666 lets the umask decide, as for any file the user creates.
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 100)) {
-            ThrowSystemError("write", path, errno);
-        }
-    }
-    // The replacement must not lose the permissions someone gave the original.
-    struct stat original;
-    if (::stat(path.c_str(), &original) == 0) {
-        static_cast<void>(::fchmod(fd, original.st_mode & 07777));
+    const int fd = SiblingFile::Create(path, temporary);
+    if (fd < 0) {
+        ThrowSystemError("write", path, errno);
     }
     int error = 0;
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {

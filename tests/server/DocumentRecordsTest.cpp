@@ -118,7 +118,7 @@ TEST_F(DocumentRecords, RecordsHoldTheReplyOrMarkItsAbsence) {
     EXPECT_EQ(answered.Level, 2);
     EXPECT_EQ(answered.ReplyValue4, static_cast<std::uint32_t>(kValue4));
     EXPECT_TRUE(answered.Flag);
-    EXPECT_TRUE(answered.Answered);
+    EXPECT_TRUE(answered.Answered());
     EXPECT_EQ(answered.Form, nullptr);
     EXPECT_EQ(answered.Parent, nullptr);
 
@@ -127,7 +127,7 @@ TEST_F(DocumentRecords, RecordsHoldTheReplyOrMarkItsAbsence) {
     EXPECT_EQ(unanswered.DocumentHandle, 0u);
     EXPECT_EQ(unanswered.Level, 0);
     EXPECT_FALSE(unanswered.Flag);
-    EXPECT_FALSE(unanswered.Answered);
+    EXPECT_FALSE(unanswered.Answered());
 }
 
 TEST_F(DocumentRecords, AParentIsTheNearestShallowerRecordBefore) {

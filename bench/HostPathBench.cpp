@@ -15,6 +15,7 @@
 #include "settings/PartsListParametersModel.h"
 #include "settings/SettingsFile.h"
 #include "support/TempDir.h"
+#include "support/WithoutDate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,12 +23,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testing_support::WithoutDate;
 using TClock = std::chrono::steady_clock;
 
 constexpr std::size_t kSheets = 100;
@@ -37,6 +40,10 @@ constexpr int kRuns = 3;
 
 // The sheets of the project: the top sheet, nine sub-sheets under it and ten under each of
 // those (two levels), every one holding an equal share of the components.
+constexpr const char* kTopSheet = "sheet-0.sch";
+constexpr const char* kToolText = "tool.txt";
+constexpr const char* kToolCsv = "tool.csv";
+
 struct TProject {
     std::string database;
     std::string bomFile;
@@ -58,10 +65,20 @@ TProject MakeProject(const std::filesystem::path& dir) {
     std::string_view rest = bom;
     std::string_view header;
     LineBreaks::TakeLine(rest, header);
+    // The blocks of the file go to the sheets in the project's tree order (depth first: 0, 1,
+    // 10-19, 2, 20-29, ...), so that the temporary bill of materials of the project is the
+    // file itself, line for line, and the engine is timed on the very same input.
+    std::vector<std::size_t> treeOrder = {0};
+    for (std::size_t first = 1; first < 10; ++first) {
+        treeOrder.push_back(first);
+        for (std::size_t second = first * 10; second < first * 10 + 10; ++second) {
+            treeOrder.push_back(second);
+        }
+    }
     std::vector<std::string> sheets(kSheets, std::string(header) + "\r\n");
     std::size_t index = 0;
     for (std::string_view line; LineBreaks::TakeLine(rest, line); ++index) {
-        sheets[index * kSheets / kComponents].append(line).append("\r\n");
+        sheets[treeOrder[index * kSheets / kComponents]].append(line).append("\r\n");
     }
 
     auto db = minihost::ddb::DesignDatabase::Create(project.database);
@@ -91,12 +108,20 @@ double Seconds(TClock::time_point start) {
     return std::chrono::duration<double>(TClock::now() - start).count();
 }
 
-double HostRun(const TProject& project) {
+// The launch request's round trip (the run) and the whole host command around it.
+struct THostTimes {
+    double run = 0;
+    double command = 0;
+};
+
+THostTimes HostRun(const TProject& project) {
     minihost::app::TRunRequest request;
     request.database = project.database;
     request.sheet = project.runSheet;
     request.settingsFile = project.settingsFile;
     request.batch = true;
+    TClock::duration launch{};
+    request.launchTime = &launch;
     std::ostringstream out;
     std::ostringstream err;
     const auto start = TClock::now();
@@ -105,14 +130,15 @@ double HostRun(const TProject& project) {
     if (status != 0 || out.str().find("Parts List Processing Complete") == std::string::npos) {
         throw std::runtime_error("the host run reported a problem: " + out.str() + err.str());
     }
-    return seconds;
+    return {std::chrono::duration<double>(launch).count(), seconds};
 }
 
 double ToolRun(const TProject& project, const std::filesystem::path& dir) {
-    const std::string text = (dir / "tool.txt").string();
-    const std::string csv = (dir / "tool.csv").string();
+    const std::string text = (dir / kToolText).string();
+    const std::string csv = (dir / kToolCsv).string();
     const std::vector<std::string_view> args = {
-        project.bomFile, "--settings", project.settingsFile, "--text", text, "--csv", csv};
+        project.bomFile, "--settings", project.settingsFile, "--title", kTopSheet, "--text", text,
+        "--csv",         csv};
     std::ostringstream err;
     const auto start = TClock::now();
     const int status =
@@ -124,21 +150,41 @@ double ToolRun(const TProject& project, const std::filesystem::path& dir) {
     return seconds;
 }
 
-struct TBest {
-    double seconds = 1e9;
+// Both timings mean something only if both sides did the same work: the reports in the
+// design database must be the tool's, date lines aside.
+void CheckSameReports(const TProject& project, const std::filesystem::path& dir) {
+    const auto database = minihost::ddb::DesignDatabase::Open(project.database);
+    const std::pair<const char*, const char*> reports[] = {{"sheet-0.TXT", kToolText},
+                                                           {"sheet-0.CSV", kToolCsv}};
+    int dateLine = 3;
+    for (const auto& [document, file] : reports) {
+        const std::string host = database.ReadContent("Documents", document);
+        if (WithoutDate(host, dateLine) !=
+            WithoutDate(ReadWhole((dir / file).string()), dateLine)) {
+            throw std::runtime_error(std::string("the host's report ") + document +
+                                     " differs from the tool's " + file);
+        }
+        dateLine = 2;
+    }
+}
+
+template <class TResult> struct TBest {
+    TResult result{};
     long peakKiB = 0;
 };
 
-template <class TWork> TBest Best(TWork work) {
-    TBest best;
+// The best of kRuns, each in a process of its own, by `seconds` of the result.
+template <class TResult, class TWork, class TSeconds>
+TBest<TResult> Best(TWork work, TSeconds seconds) {
+    std::optional<TBest<TResult>> best;
     for (int run = 0; run < kRuns; ++run) {
         long peak = 0;
-        const double seconds = bench::Isolated<double>(work, peak);
-        if (seconds < best.seconds) {
-            best = {seconds, peak};
+        const TResult result = bench::Isolated<TResult>(work, peak);
+        if (!best || seconds(result) < seconds(best->result)) {
+            best = TBest<TResult>{result, peak};
         }
     }
-    return best;
+    return *best;
 }
 
 } // namespace
@@ -162,19 +208,28 @@ int main(int argc, char** argv) {
         std::printf("run on %s with %s, best of %d runs, each in a process of its own\n",
                     project.runSheet.c_str(), "7 columns sorted on Part Type", kRuns);
 
-        const TBest host = Best([&project] { return HostRun(project); });
-        const TBest tool = Best([&project, &dir] { return ToolRun(project, dir); });
-        std::printf("  host run (launch to reports in the design database): %.3f s, "
+        const auto host = Best<THostTimes>([&project] { return HostRun(project); },
+                                           [](const THostTimes& t) { return t.run; });
+        const auto tool = Best<double>([&project, &dir] { return ToolRun(project, dir); },
+                                       [](double t) { return t; });
+        CheckSameReports(project, dir);
+        const double mib = 1024.0;
+        std::printf("  host run (launch request to its answer: reports in the design database, "
+                    "result dialog answered): %.3f s\n",
+                    host.result.run);
+        std::printf("  whole host command (that run, with starting the host and the client, "
+                    "loading and unloading the plug-in, closing the database): %.3f s, "
                     "peak RSS %.1f MiB\n",
-                    host.seconds, static_cast<double>(host.peakKiB) / 1024.0);
-        std::printf("  engine on the same bill of materials from a file:     %.3f s, "
-                    "peak RSS %.1f MiB\n",
-                    tool.seconds, static_cast<double>(tool.peakKiB) / 1024.0);
-        const double ratio = host.seconds / tool.seconds;
-        std::printf("Targets\n  host run < 1 s: %.3f s -> %s\n", host.seconds,
-                    host.seconds < 1.0 ? "met" : "NOT MET");
-        std::printf("  host run <= 3 x engine: %.2f -> %s\n", ratio,
-                    ratio <= 3.0 ? "met" : "NOT MET");
+                    host.result.command, static_cast<double>(host.peakKiB) / mib);
+        std::printf("  engine on the same bill of materials from a file: %.3f s, peak RSS "
+                    "%.1f MiB\n",
+                    tool.result, static_cast<double>(tool.peakKiB) / mib);
+        std::printf("  reports: the host's are the tool's, date lines aside\n");
+        const double ratio = host.result.run / tool.result;
+        std::printf("Targets\n  host run < 1 s: %.3f s -> %s\n", host.result.run,
+                    host.result.run < 1.0 ? "met" : "NOT MET");
+        std::printf("  host run <= 3 x engine: %.2f -> %s (whole host command: %.2f x)\n", ratio,
+                    ratio <= 3.0 ? "met" : "NOT MET", host.result.command / tool.result);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "partslist_host_bench: %s\n", e.what());

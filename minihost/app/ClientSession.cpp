@@ -16,7 +16,7 @@ TClientSession::TRegistration::~TRegistration() {
 }
 
 TClientSession::TClientSession(const ddb::DesignDatabase& database, const ddb::DocumentInfo& sheet)
-    : sheet_(Open(database, sheet)) {}
+    : hold_(database), sheet_(Open(database, sheet)) {}
 
 const TClientDocument& TClientSession::Open(const ddb::DesignDatabase& database,
                                             const ddb::DocumentInfo& sheet) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "minihost/client/ClientState.h"
+#include "minihost/ddb/DatabaseHold.h"
 #include "minihost/ddb/DesignDatabase.h"
 
 #include <cstdint>
@@ -8,7 +9,8 @@
 namespace minihost::app {
 
 /// The host's client while it lives: the client module registered with the router, the
-/// folder of one sheet open and that sheet the current document of its schematic editor.
+/// folder of one sheet open and that sheet the current document of its schematic editor, and
+/// the design database held open (DatabaseHold).
 /// Afterwards the client is closed and its module deregistered.
 class TClientSession {
 public:
@@ -35,7 +37,10 @@ private:
     static const TClientDocument& Open(const ddb::DesignDatabase& database,
                                        const ddb::DocumentInfo& sheet);
 
-    TRegistration registration_; // first, so that it also ends what a failed Open began
+    // Open for the whole session: the run's many short database calls then share one
+    // write-ahead log instead of copying it into the file at the end of each.
+    ddb::DatabaseHold hold_;
+    TRegistration registration_; // before sheet_, so that it also ends what a failed Open began
     const TClientDocument& sheet_;
 };
 

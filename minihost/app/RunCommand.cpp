@@ -104,8 +104,12 @@ int RunOnSheet(const TRunRequest& request, std::ostream& out, std::ostream& err)
             throw std::runtime_error("the plug-in " + pluginPath + " registered no module " +
                                      RouterProtocol::kServerModuleName);
         }
+        const auto launched = std::chrono::steady_clock::now();
         result = SendLaunchRequest(client.Module(), server, client.Sheet().dataHandle,
                                    kPartsListCommand, parameters);
+        if (request.launchTime != nullptr) {
+            *request.launchTime = std::chrono::steady_clock::now() - launched;
+        }
     }
     if (result != RouterProtocol::kHandled) {
         err << "minihost: " << RouterProtocol::kServerModuleName << " did not take the launch of "

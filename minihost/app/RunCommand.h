@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +15,10 @@ struct TRunRequest {
     std::optional<std::string> settingsFile;
     std::vector<std::string> parameters; ///< NAME=VALUE each
     bool batch = false;                  ///< no windows: the host answers the dialogs
+    /// When set, receives how long the launch request took to be answered: the run itself,
+    /// from the settings to the reports in the design database and the result dialog
+    /// answered (for benchmarks: the rest of the command is starting and closing the host).
+    std::chrono::steady_clock::duration* launchTime = nullptr;
 };
 
 /// Runs the parts-list command on a schematic sheet as the host does: opens the sheet's

@@ -1,13 +1,11 @@
 #include "host/Ddb_address.h"
 #include "host/LineBreaks.h"
-#include "host/Rt_ddb.h"
 #include "host/Rt_param.h"
 #include "host/Schprocs.h"
 #include "minihost/client/ClientState.h"
 #include "minihost/ddb/DesignDatabase.h"
 
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,17 +15,13 @@ namespace {
 
 using minihost::TClientDocument;
 using minihost::TClientState;
+using minihost::ddb::DesignDatabase;
+using minihost::ddb::DocumentPath;
 
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUnknownProcess = 2;
 constexpr std::int32_t kErrorLevel = 3;
-
-// A sheet's whole text, read in one piece: a project's sheets can hold megabytes.
-std::string ReadSheet(const TClientDocument& sheet) {
-    return minihost::ddb::DesignDatabase::Open(sheet.database)
-        .ReadContent(sheet.folder, sheet.name);
-}
 
 // The project's sheets in tree order: the top sheet of `sheet`'s tree, then every sheet
 // below it, depth first, as the client lists them.
@@ -56,22 +50,14 @@ std::vector<const TClientDocument*> ProjectSheets(const TClientState& state,
     return sheets;
 }
 
-void WriteDocument(Ddb_address::TDDBAddress address, const std::string& name,
-                   const std::vector<std::string_view>& lines) {
-    address.ObjectId = -1;
-    address.Kind = "Text";
-    address.RealAddress.SetProperty_Name(name);
-    Rt_ddb::TTextStream stream;
-    Rt_ddb::AssignDDB(stream, address.GetProperty_AsParameters(), "admin");
-    stream.Rewrite();
-    for (const std::string_view line : lines) {
-        stream.WriteLn(line);
-    }
-    stream.Close();
+void AppendLine(std::string& text, std::string_view line) {
+    text += line;
+    text += "\r\n";
 }
 
 // Writes "<FileName>.csv" (the header line of the top sheet, then the component lines of
-// every sheet of the project) and its ".bom" and ".tng" companions beside it.
+// every sheet of the project) and its ".bom" and ".tng" companions beside it, all three or
+// none.
 void ReportBom(const char* parameters, Windows::HWND window) {
     const TClientState& state = TClientState::Instance();
     const TClientDocument* sheet = state.FindByEditorWindow(window);
@@ -86,32 +72,40 @@ void ReportBom(const char* parameters, Windows::HWND window) {
     target.Import_FromParameters(fileName);
     const std::string base = target.RealAddress.GetProperty_Name();
 
-    // The lines refer into the sheets' texts, which stay here until the documents are written.
     const std::vector<const TClientDocument*> sheets = ProjectSheets(state, *sheet);
-    std::vector<std::string> texts;
-    texts.reserve(sheets.size());
-    std::vector<std::string_view> bom;
-    std::vector<std::string> placements;
-    std::size_t components = 0;
+    std::vector<DocumentPath> paths;
     for (const TClientDocument* each : sheets) {
-        std::string_view rest = texts.emplace_back(ReadSheet(*each));
+        paths.push_back({each->folder, each->name});
+    }
+    const DesignDatabase database = DesignDatabase::Open(sheet->database);
+    std::string bom;
+    // A project's sheets hold megabytes: the bill of materials takes its room at once, as
+    // growing into it would copy it over and over.
+    bom.reserve(static_cast<std::size_t>(database.ContentSize(paths)) + 2 * sheets.size());
+    std::string placements;
+    std::size_t components = 0;
+    // Each sheet is read in one piece and dropped once its lines are in the bill of materials.
+    database.ReadContents(paths, [&](std::size_t index, std::string_view rest) {
         std::string_view header;
         if (!LineBreaks::TakeLine(rest, header)) {
-            continue;
+            return;
         }
         if (bom.empty()) {
-            bom.push_back(header); // the top sheet's header line
+            AppendLine(bom, header); // the top sheet's header line
         }
         for (std::string_view line; LineBreaks::TakeLine(rest, line); ++components) {
-            bom.push_back(line);
-            placements.push_back(each->name + "\t" + std::string(line.substr(0, line.find(','))));
+            AppendLine(bom, line);
+            placements += sheets[index]->name;
+            placements += '\t';
+            AppendLine(placements, line.substr(0, line.find(',')));
         }
-    }
-    WriteDocument(target, base + ".csv", bom);
-    WriteDocument(target, base + ".bom", {placements.begin(), placements.end()});
-    const std::string counts[] = {"Sheets\t" + std::to_string(sheets.size()),
-                                  "Components\t" + std::to_string(components)};
-    WriteDocument(target, base + ".tng", {std::begin(counts), std::end(counts)});
+    });
+    const std::string counts = "Sheets\t" + std::to_string(sheets.size()) + "\r\nComponents\t" +
+                               std::to_string(components) + "\r\n";
+    DesignDatabase::Open(target.Database)
+        .PutDocuments(target.Folder, {{base + ".csv", "Text", bom},
+                                      {base + ".bom", "Text", placements},
+                                      {base + ".tng", "Text", counts}});
 }
 
 } // namespace

@@ -162,6 +162,83 @@ std::string DesignDatabase::ReadContent(std::string_view folder, std::string_vie
     return ReadContentOf(db, *id);
 }
 
+namespace {
+
+std::int64_t RequireDocument(Connection& db, const DocumentPath& document) {
+    const auto folderId = store::FindFolder(db, document.Folder);
+    const auto id = folderId ? store::FindDocument(db, *folderId, document.Name) : std::nullopt;
+    if (!id) {
+        throw std::runtime_error("there is no " +
+                                 store::Describe(db, document.Folder, document.Name));
+    }
+    return *id;
+}
+
+void CheckPaths(const std::vector<DocumentPath>& documents) {
+    for (const DocumentPath& document : documents) {
+        SplitFolderPath(document.Folder);
+        CheckName(document.Name);
+    }
+}
+
+} // namespace
+
+std::int64_t DesignDatabase::ContentSize(const std::vector<DocumentPath>& documents) const {
+    CheckPaths(documents);
+    auto db = store::Open(path_);
+    Transaction transaction(db, false);
+    Statement size(db, "SELECT length(content) FROM documents WHERE id = ?1");
+    std::int64_t total = 0;
+    for (const DocumentPath& document : documents) {
+        size.Bind(1, RequireDocument(db, document));
+        total += size.Step() ? size.Int(0) : 0;
+        size.Reset();
+    }
+    return total;
+}
+
+void DesignDatabase::ReadContents(
+    const std::vector<DocumentPath>& documents,
+    const std::function<void(std::size_t, std::string_view)>& each) const {
+    CheckPaths(documents);
+    auto db = store::Open(path_);
+    Transaction transaction(db, false);
+    std::string content;
+    for (std::size_t index = 0; index < documents.size(); ++index) {
+        BlobHandle blob(db, "documents", "content", RequireDocument(db, documents[index]), false);
+        content.resize(static_cast<std::size_t>(blob.Size()));
+        blob.Read(content.data(), static_cast<int>(content.size()), 0);
+        blob.Close();
+        each(index, content);
+    }
+    transaction.Commit();
+}
+
+void DesignDatabase::PutDocuments(std::string_view folder,
+                                  const std::vector<NewDocument>& documents) {
+    SplitFolderPath(folder);
+    for (const NewDocument& document : documents) {
+        CheckName(document.Name);
+        CheckKind(document.Kind, false);
+    }
+    auto db = store::Open(path_);
+    Transaction transaction(db, true);
+    const auto folderId = store::RequireFolder(db, folder);
+    Statement kindOf(db, "SELECT kind FROM documents WHERE folder = ?1 AND name = ?2");
+    for (const NewDocument& document : documents) {
+        kindOf.Bind(1, folderId).BindText(2, document.Name);
+        if (kindOf.Step() && kindOf.Text(0) != document.Kind) {
+            throw std::runtime_error(store::Describe(db, folder, document.Name) + " is a \"" +
+                                     kindOf.Text(0) + "\" document; it is not replaced by a \"" +
+                                     document.Kind + "\" document");
+        }
+        kindOf.Reset();
+        store::PutDocument(db, folderId, document.Name, document.Kind, std::nullopt,
+                           store::Content{document.Content, 0});
+    }
+    transaction.Commit();
+}
+
 void DesignDatabase::DeleteDocument(DocumentId id) {
     auto db = store::Open(path_);
     Transaction transaction(db, true);

@@ -5,6 +5,7 @@
 #include "host/InputError.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,19 @@ struct DocumentInfo {
     Ddb_database::TTimeStamp Created;
     Ddb_database::TTimeStamp Modified; ///< when the content was last replaced
     std::int64_t Size = 0;             ///< the content's length in bytes
+};
+
+/// A document named by its folder path and its name.
+struct DocumentPath {
+    std::string Folder;
+    std::string Name;
+};
+
+/// A document for PutDocuments to write; the content is used, not kept.
+struct NewDocument {
+    std::string Name;
+    std::string Kind;
+    std::string_view Content;
 };
 
 /// Management of one design database file, for the stand-in host application and tests.
@@ -75,6 +89,19 @@ public:
     /// The content of the document, byte for byte; a missing document is an error.
     std::string ReadContent(DocumentId id) const;
     std::string ReadContent(std::string_view folder, std::string_view name) const;
+    /// The sum of the documents' content lengths, in bytes; a missing document is an error.
+    std::int64_t ContentSize(const std::vector<DocumentPath>& documents) const;
+    /// Reads the documents in the order given, all in one transaction, so that they come
+    /// from one version of the file, and hands each content to `each` with its index. The
+    /// view is valid only during that call, so the memory held is that of the largest
+    /// document, not of all. A missing document is an error.
+    void ReadContents(const std::vector<DocumentPath>& documents,
+                      const std::function<void(std::size_t, std::string_view)>& each) const;
+    /// Creates or replaces the documents in the (existing) folder in one transaction: all of
+    /// them are written, or none. Unlike PutDocument, it never replaces a document of
+    /// another kind (an error): a server writing its output must not turn a user's sheet
+    /// into a text.
+    void PutDocuments(std::string_view folder, const std::vector<NewDocument>& documents);
 
     /// Removes the document; a missing document is an error. Documents it owned remain,
     /// without an owner.

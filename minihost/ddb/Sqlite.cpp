@@ -94,7 +94,7 @@ Statement& Statement::BindText(int index, std::string_view text) {
 }
 
 Statement& Statement::BindBlob(int index, std::string_view bytes) {
-    if (sqlite3_bind_blob64(statement_, index, NonNull(bytes), bytes.size(), SQLITE_TRANSIENT) !=
+    if (sqlite3_bind_blob64(statement_, index, NonNull(bytes), bytes.size(), SQLITE_STATIC) !=
         SQLITE_OK) {
         connection_.Fail(sqlite3_sql(statement_));
     }

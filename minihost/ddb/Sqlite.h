@@ -48,6 +48,8 @@ public:
     Statement& Bind(int index, std::int64_t value);
     Statement& Bind(int index, std::optional<std::int64_t> value);
     Statement& BindText(int index, std::string_view text);
+    /// Binds the bytes without a copy (documents are megabytes): they must stay as they are
+    /// until the statement has run.
     Statement& BindBlob(int index, std::string_view bytes);
     Statement& BindZeroBlob(int index, std::int64_t size);
 

@@ -69,6 +69,19 @@ void CheckLayout(Connection& db) {
     }
 }
 
+// Settings of one connection, which SQLite does not keep in the file.
+void UseConnection(Connection& db) {
+    db.Exec("PRAGMA foreign_keys = ON");
+    // With a write-ahead log, NORMAL waits for the disk only when the log is copied into the
+    // file, not on every commit: a process that dies loses nothing and the file is never
+    // corrupted; only the last commits before a power loss may be undone.
+    db.Exec("PRAGMA synchronous = NORMAL");
+    // Deleted content is overwritten where that costs no extra writes. Full overwriting (the
+    // default of some builds) writes every page of a deleted document again: deleting the
+    // megabytes of a temporary bill of materials took as long as writing them.
+    db.Exec("PRAGMA secure_delete = FAST");
+}
+
 // The id that `sql` finds for a parent and a name, if any.
 std::optional<std::int64_t> IdByParentAndName(Connection& db, const char* sql, std::int64_t parent,
                                               std::string_view name) {
@@ -97,7 +110,7 @@ Connection Open(const std::string& path) {
     }
     Connection db(path, SQLITE_OPEN_READWRITE);
     CheckLayout(db);
-    db.Exec("PRAGMA foreign_keys = ON");
+    UseConnection(db);
     return db;
 }
 
@@ -118,7 +131,7 @@ Connection Create(const std::string& path) {
     db.Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
     db.Exec(("PRAGMA user_version = " + std::to_string(kLayoutVersion)).c_str());
     transaction.Commit();
-    db.Exec("PRAGMA foreign_keys = ON");
+    UseConnection(db);
     return db;
 }
 

@@ -115,6 +115,26 @@ TEST_F(SchematicServer, OneSheetIsReportedExactlyAsItsText) {
                   "odd line, not even 28 fields \x01\x7f\xff\r\n");
 }
 
+TEST_F(SchematicServer, WritesAllThreeDocumentsOrNoneAndNeverReplacesASheet) {
+    auto db = minihost::ddb::DesignDatabase::Open(database);
+    const std::string sheet = SheetText({HeaderLine(), ComponentLine("U9", "kept")});
+    db.PutDocument("Amplifier", "VxParts_y.tng", "Sch", std::nullopt, sheet);
+    const std::size_t messages = State().Messages().size();
+
+    EXPECT_NE(Report("FileName=" + Target("VxParts_y").GetProperty_AsParameters(),
+                     Document("main.sch").editorWindow),
+              0);
+
+    ASSERT_EQ(State().Messages().size(), messages + 1);
+    EXPECT_NE(State().Messages().back().text.find("VxParts_y.tng\" in design database"),
+              std::string::npos)
+        << State().Messages().back().text;
+    EXPECT_EQ(db.ReadContent("Amplifier", "VxParts_y.tng"), sheet);
+    EXPECT_EQ(db.FindDocument("Amplifier", "VxParts_y.tng")->Kind, "Sch");
+    EXPECT_FALSE(db.FindDocument("Amplifier", "VxParts_y.csv").has_value());
+    EXPECT_FALSE(db.FindDocument("Amplifier", "VxParts_y.bom").has_value());
+}
+
 struct RefusalCase {
     const char* process;
     std::string parameters;

@@ -68,6 +68,58 @@ TEST_F(DdbTest, ContentIsStoredByteForByte) {
     }
 }
 
+TEST_F(DdbTest, SeveralDocumentsAreReadInTheOrderAskedInOneGo) {
+    db.CreateFolder("Proj\\Sub");
+    db.PutDocument("Proj", "a.sch", "Sch", std::nullopt, "first");
+    db.PutDocument("Proj\\Sub", "b.sch", "Sch", std::nullopt, std::string("x\0y", 3));
+    db.PutDocument("Proj", "empty.sch", "Sch", std::nullopt, "");
+    const std::vector<minihost::ddb::DocumentPath> paths = {
+        {"proj\\sub", "B.SCH"}, {"Proj", "empty.sch"}, {"Proj", "a.sch"}, {"Proj", "a.sch"}};
+
+    std::vector<std::pair<std::size_t, std::string>> seen;
+    db.ReadContents(paths, [&](std::size_t index, std::string_view content) {
+        seen.emplace_back(index, content);
+    });
+
+    EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, std::string>>{
+                        {0, std::string("x\0y", 3)}, {1, ""}, {2, "first"}, {3, "first"}}));
+    EXPECT_EQ(db.ContentSize(paths), 13);
+}
+
+TEST_F(DdbTest, ReadingSeveralDocumentsStopsAtAMissingOne) {
+    db.CreateFolder("Proj");
+    db.PutDocument("Proj", "a.sch", "Sch", std::nullopt, "first");
+    const std::vector<minihost::ddb::DocumentPath> paths = {{"Proj", "a.sch"},
+                                                            {"Proj", "gone.sch"}};
+    std::size_t calls = 0;
+    const std::string message = MessageOf<std::runtime_error>(
+        [&] { db.ReadContents(paths, [&](std::size_t, std::string_view) { ++calls; }); });
+    EXPECT_CONTAINS(message, "there is no document \"Proj\\gone.sch\"");
+    EXPECT_EQ(calls, 1U);
+    EXPECT_CONTAINS(MessageOf<std::runtime_error>([&] { db.ContentSize(paths); }), "gone.sch");
+}
+
+TEST_F(DdbTest, SeveralDocumentsAreWrittenAllOrNoneAndOnlyOverTheirOwnKind) {
+    db.CreateFolder("Proj");
+    const auto old = db.PutDocument("Proj", "out.csv", "Text", std::nullopt, "old");
+    const auto sheet = db.PutDocument("Proj", "out.tng", "Sch", std::nullopt, "a sheet");
+
+    const std::string message = MessageOf<std::runtime_error>([&] {
+        db.PutDocuments(
+            "Proj", {{"new.bom", "Text", "b"}, {"OUT.csv", "Text", "c"}, {"out.tng", "Text", "d"}});
+    });
+    EXPECT_CONTAINS(message, "\"Proj\\out.tng\" in design database");
+    EXPECT_CONTAINS(message, "is a \"Sch\" document");
+    EXPECT_FALSE(db.FindDocument("Proj", "new.bom"));
+    EXPECT_EQ(db.ReadContent(old), "old");
+    EXPECT_EQ(db.ReadContent(sheet), "a sheet");
+
+    db.PutDocuments("Proj", {{"new.bom", "Text", "b"}, {"OUT.csv", "Text", "c"}});
+    EXPECT_EQ(db.ReadContent("Proj", "new.bom"), "b");
+    EXPECT_EQ(db.FindDocument("Proj", "out.csv")->Id, old);
+    EXPECT_EQ(db.ReadContent(old), "c");
+}
+
 TEST_F(DdbTest, DeletingAnOwnerLeavesItsDocumentsWithoutOne) {
     const auto top = db.PutDocument("", "Top.sch", "Sch", std::nullopt, "");
     const auto sub = db.PutDocument("", "Sub.sch", "Sch", top, "");

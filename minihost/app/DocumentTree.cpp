@@ -8,11 +8,6 @@ namespace minihost::app {
 
 namespace {
 
-struct TEntry {
-    std::string indented;
-    std::string kind;
-};
-
 class TTreeWalk {
 public:
     explicit TTreeWalk(const ddb::DesignDatabase& database) : database_(database) {}
@@ -30,12 +25,13 @@ public:
             }
         }
         for (const std::string& name : database_.ListFolders(path)) {
-            Add(depth, name, "Folder");
-            Folder(path.empty() ? name : path + "\\" + name, depth + 1);
+            const std::string inner = path.empty() ? name : path + "\\" + name;
+            entries.push_back({depth, name, "Folder", inner, std::nullopt});
+            Folder(inner, depth + 1);
         }
     }
 
-    std::vector<TEntry> entries;
+    std::vector<TTreeEntry> entries;
 
 private:
     void Document(const ddb::DocumentInfo& document, const std::vector<ddb::DocumentInfo>& folder,
@@ -43,16 +39,12 @@ private:
         if (!listed_.insert(document.Id).second) {
             return;
         }
-        Add(depth, document.Name, document.Kind);
+        entries.push_back({depth, document.Name, document.Kind, document.Folder, document.Id});
         for (const auto& owned : folder) {
             if (owned.Owner == document.Id) {
                 Document(owned, folder, depth + 1);
             }
         }
-    }
-
-    void Add(std::size_t depth, const std::string& name, const std::string& kind) {
-        entries.push_back({std::string(2 * depth, ' ') + name, kind});
     }
 
     const ddb::DesignDatabase& database_;
@@ -61,17 +53,24 @@ private:
 
 } // namespace
 
-std::string DocumentTree(const ddb::DesignDatabase& database) {
+std::vector<TTreeEntry> DocumentTreeEntries(const ddb::DesignDatabase& database) {
     TTreeWalk walk(database);
     walk.Folder("", 0);
+    return std::move(walk.entries);
+}
+
+std::string DocumentTree(const ddb::DesignDatabase& database) {
+    const std::vector<TTreeEntry> entries = DocumentTreeEntries(database);
     std::size_t width = 0;
-    for (const auto& entry : walk.entries) {
-        width = std::max(width, entry.indented.size());
+    for (const auto& entry : entries) {
+        width = std::max(width, 2 * entry.depth + entry.name.size());
     }
     std::string text;
-    for (const auto& entry : walk.entries) {
-        text += entry.indented;
-        text.append(width + 2 - entry.indented.size(), ' ');
+    for (const auto& entry : entries) {
+        const std::size_t indented = 2 * entry.depth + entry.name.size();
+        text.append(2 * entry.depth, ' ');
+        text += entry.name;
+        text.append(width + 2 - indented, ' ');
         text += entry.kind;
         text += '\n';
     }

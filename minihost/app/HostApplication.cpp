@@ -7,6 +7,7 @@
 #include "minihost/app/ExportDocument.h"
 #include "minihost/app/HostCommandLine.h"
 #include "minihost/app/ImportSheet.h"
+#include "minihost/app/OpenCommand.h"
 #include "minihost/app/RunCommand.h"
 #include "minihost/app/SheetFile.h"
 #include "minihost/app/UsageError.h"
@@ -45,6 +46,10 @@ int Carry(const THostCommand& command, std::ostream& out, std::ostream& err) {
                           out, err);
     case TVerb::Demo:
         return RunDemo(command.demoFolder, out, err);
+    case TVerb::Open:
+        return OpenWindow(command.database.empty() ? std::nullopt
+                                                   : std::optional<std::string>(command.database),
+                          err);
     }
     return 2;
 }

@@ -41,6 +41,12 @@ Commands:
                             launch the command, with the settings file and the parameters
                             given. The reports go into the database beside the project's
                             top sheet; the result dialog's message is printed
+  open [DB]                 show the main window (needs a display): the database DB, or
+                            none until File > Open, as a tree beside the selected
+                            document's text; File imports sheets and exports documents,
+                            Tools > Generate Consolidated Parts List runs the command on
+                            the selected sheet with the real dialogs and shows the new
+                            text report
   demo [DIR]                build a sample design database (a hierarchical project of a
                             few dozen components) and a settings file in DIR (default: a
                             new temporary folder), run the command on its top sheet in
@@ -76,13 +82,14 @@ struct TVerbSyntax {
     std::string_view operands; ///< as the usage error names them
 };
 
-constexpr std::array<TVerbSyntax, 6> kVerbs = {{
+constexpr std::array<TVerbSyntax, 7> kVerbs = {{
     {"create", TVerb::Create, 1, 1, "DB"},
     {"import", TVerb::Import, 2, 2, "DB FILE"},
     {"export", TVerb::Export, 2, 2, "DB NAME"},
     {"list", TVerb::List, 1, 1, "DB"},
     {"run", TVerb::Run, 2, 2, "DB SHEET"},
     {"demo", TVerb::Demo, 0, 1, "[DIR]"},
+    {"open", TVerb::Open, 0, 1, "[DB]"},
 }};
 
 struct TOptionSyntax {
@@ -109,7 +116,7 @@ const TVerbSyntax& FindVerb(std::string_view name) {
                                     [&](const TVerbSyntax& v) { return v.name == name; });
     if (found == kVerbs.end()) {
         throw TUsageError("unknown command '" + std::string(name) +
-                          "' (commands: create, import, export, list, run, demo)");
+                          "' (commands: create, import, export, list, run, demo, open)");
     }
     return *found;
 }
@@ -167,6 +174,11 @@ void TakeOperands(THostCommand& command, const TVerbSyntax& syntax,
     case TVerb::Demo:
         if (!operands.empty()) {
             command.demoFolder = operands[0];
+        }
+        return;
+    case TVerb::Open:
+        if (!operands.empty()) {
+            command.database = operands[0];
         }
         return;
     default:

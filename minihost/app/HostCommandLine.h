@@ -9,13 +9,13 @@
 namespace minihost::app {
 
 /// What the host application is asked to do.
-enum class TVerb { Help, Create, Import, Export, List, Run, Demo };
+enum class TVerb { Help, Create, Import, Export, List, Run, Demo, Open };
 
 /// A command line, read. Which fields a verb uses is said in the help text; the others stay
 /// empty.
 struct THostCommand {
     TVerb verb = TVerb::Help;
-    std::string database;                  ///< DB of create, import, export, list and run
+    std::string database;                  ///< DB of create, import, export, list, run and open
     std::string file;                      ///< import: the sheet file
     std::string document;                  ///< export: NAME; run: SHEET
     std::optional<std::string> as;         ///< import --as

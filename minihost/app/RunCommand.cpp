@@ -9,6 +9,7 @@
 #include "minihost/app/HostMessages.h"
 #include "minihost/app/LaunchRequest.h"
 #include "minihost/app/PluginLibrary.h"
+#include "minihost/app/QtApplication.h"
 #include "minihost/app/UsageError.h"
 
 #include <QApplication>
@@ -21,20 +22,6 @@
 namespace minihost::app {
 
 namespace {
-
-// The application of this process, unless one is running already.
-std::unique_ptr<QApplication> StartApplication(bool batch) {
-    if (QApplication::instance() != nullptr) {
-        return nullptr;
-    }
-    if (batch) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "minihost";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-}
 
 int Outcome(const TDialogsSeen& seen, const TRunRequest& request, const std::string& sheet,
             std::ostream& out, std::ostream& err) {
@@ -66,6 +53,32 @@ int Outcome(const TDialogsSeen& seen, const TRunRequest& request, const std::str
 
 } // namespace
 
+TLaunchOutcome LaunchOnSheet(const ddb::DesignDatabase& database, const ddb::DocumentInfo& sheet,
+                             const std::string& parameters, const QWidget& mainWindow, bool answer,
+                             std::chrono::steady_clock::duration* launchTime) {
+    const std::string pluginPath = RequiredPluginPath();
+    const TClientSession client(database, sheet);
+    const TCommandDialogs dialogs(mainWindow, answer);
+    TLaunchOutcome outcome;
+    {
+        const TPluginLibrary plugin(pluginPath);
+        const std::uint32_t server =
+            Rt_route::DoRouter_GetModuleHandleFromModuleName(RouterProtocol::kServerModuleName);
+        if (server == 0) {
+            throw std::runtime_error("the plug-in " + pluginPath + " registered no module " +
+                                     RouterProtocol::kServerModuleName);
+        }
+        const auto launched = std::chrono::steady_clock::now();
+        outcome.routerResult = SendLaunchRequest(client.Module(), server, client.Sheet().dataHandle,
+                                                 kPartsListCommand, parameters);
+        if (launchTime != nullptr) {
+            *launchTime = std::chrono::steady_clock::now() - launched;
+        }
+    }
+    outcome.seen = dialogs.Seen();
+    return outcome;
+}
+
 int RunOnSheet(const TRunRequest& request, std::ostream& out, std::ostream& err) {
     if (request.batch && !request.settingsFile) {
         throw TUsageError("in batch mode (--batch, or no display) 'run' needs --settings "
@@ -82,10 +95,10 @@ int RunOnSheet(const TRunRequest& request, std::ostream& out, std::ostream& err)
         settingsFile = std::filesystem::absolute(*request.settingsFile).string();
     }
     const std::string parameters = LaunchParameters(settingsFile, request.parameters);
-    const std::string pluginPath = RequiredPluginPath();
+    // Found before any window opens: a build without a plug-in fails at once.
+    RequiredPluginPath();
 
     const std::unique_ptr<QApplication> application = StartApplication(request.batch);
-    const TClientSession client(database, sheet);
     QMainWindow mainWindow;
     mainWindow.setWindowTitle(QStringLiteral("minihost - ") +
                               QString::fromStdString(database.Path()));
@@ -94,29 +107,14 @@ int RunOnSheet(const TRunRequest& request, std::ostream& out, std::ostream& err)
         mainWindow.show();
     }
     const THostMessages messages(request.batch ? nullptr : &mainWindow, err);
-    const TCommandDialogs dialogs(mainWindow, request.batch);
-    int result = RouterProtocol::kNotHandled;
-    {
-        const TPluginLibrary plugin(pluginPath);
-        const std::uint32_t server =
-            Rt_route::DoRouter_GetModuleHandleFromModuleName(RouterProtocol::kServerModuleName);
-        if (server == 0) {
-            throw std::runtime_error("the plug-in " + pluginPath + " registered no module " +
-                                     RouterProtocol::kServerModuleName);
-        }
-        const auto launched = std::chrono::steady_clock::now();
-        result = SendLaunchRequest(client.Module(), server, client.Sheet().dataHandle,
-                                   kPartsListCommand, parameters);
-        if (request.launchTime != nullptr) {
-            *request.launchTime = std::chrono::steady_clock::now() - launched;
-        }
-    }
-    if (result != RouterProtocol::kHandled) {
+    const TLaunchOutcome launch =
+        LaunchOnSheet(database, sheet, parameters, mainWindow, request.batch, request.launchTime);
+    if (launch.routerResult != RouterProtocol::kHandled) {
         err << "minihost: " << RouterProtocol::kServerModuleName << " did not take the launch of "
-            << kPartsListCommand << " (router result " << result << ")\n";
+            << kPartsListCommand << " (router result " << launch.routerResult << ")\n";
         return 1;
     }
-    return Outcome(dialogs.Seen(), request, sheet.Name, out, err);
+    return Outcome(launch.seen, request, sheet.Name, out, err);
 }
 
 } // namespace minihost::app

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "minihost/app/CommandDialogs.h"
+#include "minihost/ddb/DesignDatabase.h"
+
 #include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace minihost::app {
 
@@ -20,6 +25,24 @@ struct TRunRequest {
     /// answered (for benchmarks: the rest of the command is starting and closing the host).
     std::chrono::steady_clock::duration* launchTime = nullptr;
 };
+
+/// What became of one launch of the parts-list command.
+struct TLaunchOutcome {
+    int routerResult = 0; ///< what the router answered the launch request
+    TDialogsSeen seen;    ///< the command's modal dialogs as the host met them
+};
+
+/// Launches the parts-list command on `sheet` with the host's own main window: the client
+/// opens the sheet's folder with the sheet current and holds the database open for the time
+/// of the launch (TClientSession), the plug-in is loaded (RequiredPluginPath), the launch
+/// request goes through the router with `parameters` (see LaunchParameters), and the
+/// plug-in is unloaded. The modal dialogs are met as TCommandDialogs(mainWindow, answer)
+/// says; messages go wherever the caller's THostMessages sends them. `launchTime`, when
+/// given, receives how long the launch request took. Throws std::runtime_error when the
+/// plug-in cannot be loaded or registers no module.
+TLaunchOutcome LaunchOnSheet(const ddb::DesignDatabase& database, const ddb::DocumentInfo& sheet,
+                             const std::string& parameters, const QWidget& mainWindow, bool answer,
+                             std::chrono::steady_clock::duration* launchTime = nullptr);
 
 /// Runs the parts-list command on a schematic sheet as the host does: opens the sheet's
 /// folder in the client with the sheet current, loads the plug-in (PluginPath), checks that

@@ -161,6 +161,9 @@ void TClientState::Repopulate(std::uint32_t entity) {
     const std::string database = document->database;
     const std::string folder = document->folder;
     OpenFolder(database, folder);
+    if (refreshListener_) {
+        refreshListener_();
+    }
 }
 
 const TClientDocument* TClientState::FindByEntity(std::uint32_t entity) const {

@@ -50,8 +50,13 @@ public:
     /// nothing is. Throws std::runtime_error when the database cannot be read.
     void OpenFolder(const std::string& database, const std::string& folder);
 
-    /// Opens the documents that were added to the folder of `entity` since it was opened.
+    /// Opens the documents that were added to the folder of `entity` since it was opened,
+    /// then tells the refresh listener, if one is set, so that a view of the project can
+    /// show them.
     void Repopulate(std::uint32_t entity);
+    void SetRefreshListener(std::function<void()> listener) {
+        refreshListener_ = std::move(listener);
+    }
 
     const std::list<TClientDocument>& Documents() const { return documents_; }
 
@@ -86,6 +91,7 @@ private:
     std::int32_t current_ = 0;             // id of the current document, 0 for none
     std::vector<TClientMessage> messages_;
     std::function<void(const TClientMessage&)> listener_;
+    std::function<void()> refreshListener_;
     std::int32_t nextId_ = 1;
 };
 

@@ -80,6 +80,9 @@ TEST_F(Program, RefusalsSayWhyAndExitWithTwo) {
         {{"run", database, "main.sch", "--settings", "s.pls"},
          "cannot load the plug-in " + dir.File("absent.so"),
          "MINIHOST_PLUGIN=" + dir.File("absent.so")},
+        // A window nobody can see would wait for ever.
+        {{"open", database}, "'open' shows a window and needs a display", "DISPLAY=:0"},
+        {{"open", database, "second.ddb"}, "'open' takes [DB], not 2 arguments"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);

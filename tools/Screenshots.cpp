@@ -3,6 +3,7 @@
 // after a good run and after a run with problems. Runs without a display (offscreen).
 #include "result/ProcessingCompleteDlg.h"
 #include "settings/PartsListParametersForm.h"
+#include "tools/PictureFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,17 +41,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    if (argc != 2 || QString(argv[1]) == "--help") {
-        std::fprintf(argc == 2 ? stdout : stderr,
-                     "Usage: partslist_screenshots FOLDER\n"
-                     "Writes parameters-dialog.png, result-dialog.png and result-dialog-log.png "
-                     "into FOLDER (made if missing).\n");
-        return argc == 2 ? 0 : 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "screenshots: cannot make the folder %s\n", argv[1]);
-        return 1;
+    int exitCode = 0;
+    const std::optional<QDir> folder = PictureFolder(
+        argc, argv,
+        "Usage: partslist_screenshots FOLDER\n"
+        "Writes parameters-dialog.png, result-dialog.png and result-dialog-log.png into FOLDER "
+        "(made if missing).\n",
+        exitCode);
+    if (!folder) {
+        return exitCode;
     }
 
     TFormPartsListParameters parameters;
@@ -67,8 +66,8 @@ int main(int argc, char** argv) {
     TdlgProcessingComplete withLog;
     withLog.SetMessage(kProblemLog);
 
-    const bool saved = Save(parameters, folder, QStringLiteral("parameters-dialog.png")) &&
-                       Save(done, folder, QStringLiteral("result-dialog.png")) &&
-                       Save(withLog, folder, QStringLiteral("result-dialog-log.png"));
+    const bool saved = Save(parameters, *folder, QStringLiteral("parameters-dialog.png")) &&
+                       Save(done, *folder, QStringLiteral("result-dialog.png")) &&
+                       Save(withLog, *folder, QStringLiteral("result-dialog-log.png"));
     return saved ? 0 : 1;
 }

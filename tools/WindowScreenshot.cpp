@@ -7,6 +7,7 @@
 #include "minihost/app/MainWindow.h"
 #include "support/ModalDriver.h"
 #include "support/TempDir.h"
+#include "tools/PictureFolder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -56,16 +57,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    if (argc != 2 || QString(argv[1]) == "--help") {
-        std::fprintf(argc == 2 ? stdout : stderr,
-                     "Usage: minihost_screenshot FOLDER\n"
-                     "Writes main-window.png into FOLDER (made if missing).\n");
-        return argc == 2 ? 0 : 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "minihost_screenshot: cannot make the folder %s\n", argv[1]);
-        return 1;
+    int exitCode = 0;
+    const std::optional<QDir> folder = PictureFolder(
+        argc, argv,
+        "Usage: minihost_screenshot FOLDER\nWrites main-window.png into FOLDER (made if "
+        "missing).\n",
+        exitCode);
+    if (!folder) {
+        return exitCode;
     }
     try {
         const testing_support::TempDir scratch;
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
             Press(parameters, "OKBtn");
         });
         window.findChild<QAction*>(QStringLiteral("actionGenerate"))->trigger();
-        const QString path = folder.filePath(QStringLiteral("main-window.png"));
+        const QString path = folder->filePath(QStringLiteral("main-window.png"));
         if (!window.grab().save(path)) {
             std::fprintf(stderr, "minihost_screenshot: cannot write %s\n", qPrintable(path));
             return 1;

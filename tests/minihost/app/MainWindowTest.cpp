@@ -115,7 +115,10 @@ protected:
 };
 
 TEST_F(MainWindow, RunsTheCommandOnASubSheetWithTheRealDialogsAndShowsTheNewReport) {
-    window.OpenDatabase(project.database);
+    window.FileDialogs.open = [&](QWidget&, const QString&, const QString&, const QString&) {
+        return std::optional<std::string>(project.database);
+    };
+    Action(window, "actionOpen").trigger();
     Click(window, QStringLiteral("Documents"));
     EXPECT_FALSE(Action(window, "actionGenerate").isEnabled());
     Click(window, QStringLiteral("filter.sch")); // a sub-sheet of a sub-sheet

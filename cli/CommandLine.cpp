@@ -10,6 +10,8 @@ namespace cli {
 namespace {
 
 constexpr std::string_view kHelp = R"(Usage: partslist BOMFILE [options]
+       partslist ROOT.kicad_sch [options]
+       partslist --print-bom ROOT.kicad_sch
 
 Reads a bill of materials (comma text: a header line, then one line per component with
 at least 28 fields: designator, part type, part fields 1-16, description, footprint,
@@ -18,6 +20,17 @@ lists their designators and writes a fixed-column text report and/or a comma-sep
 file. BOMFILE "-" reads standard input. Lines may end in LF, CR LF or a lone CR; a UTF-8
 byte-order mark at the start is skipped. Every written line ends in CR LF; bytes pass
 through unchanged.
+
+A KiCad project (KiCad 6 or later) is read directly: give its root schematic, a file that
+starts with "(kicad_sch" whatever its name. Every sheet it uses is read too, and each
+placed symbol of each sheet instance becomes a component (all units of a reference make
+one; power symbols, "#" references and symbols left out of the bill of materials are not
+parts): reference, value (Part Type), datasheet (Part Field 1), the symbols' own fields
+(Part Fields 2-16, in the order their names are first met; names past the 15th are left
+out with a warning), description, footprint, the library symbol (Library Field 1) and
+"DNP" for a part not to be fitted (Library Field 2). The reports' headings show the
+project's field names. The title is the root file's name. The legacy .sch format of
+KiCad 5 is not read.
 
 Options:
   --fields "Name1,Name2,..."  the output columns, in order, by field name (see below);
@@ -46,14 +59,18 @@ Options:
                               with the extension CSV (when the file switches it on and names
                               a text file). A file that cannot be loaded is a problem (1);
                               its warnings go to standard error.
+  --print-bom                 write the KiCad project's bill of materials to standard
+                              output, in the layout above (every field quoted, CR LF
+                              after every line), and no report; it takes no --text,
+                              --csv or --settings
   -h, --help                  show this help
   --version                   show the program's version
   --                          end of the options: what follows is the bill of materials
 
 Without --text and --csv the text report goes to standard output.
 
-Your files are safe: an output that is the same file as the bill of materials, the
-settings file or the other output (also through links, ".." or another path) is a usage
+Your files are safe: an output that is the same file as the bill of materials (for a
+KiCad project: any of its schematic files), the settings file or the other output (also through links, ".." or another path) is a usage
 error and nothing is written. Each report is written to a temporary file beside it and
 moved over the old one only when every output of the run is complete; a run that fails
 replaces no file and leaves no temporary file behind.
@@ -194,6 +211,9 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
         } else if (arg == "--version") {
             flag();
             options.version = true;
+        } else if (arg == "--print-bom") {
+            flag();
+            options.printBom = true;
         } else if (arg == "--fields") {
             options.parameters.IncludedFields = ParseFieldList(value());
             options.explicitFields = true;
@@ -227,6 +247,13 @@ TToolOptions ParseCommandLine(std::span<const std::string_view> args) {
     }
     if (!haveBom) {
         throw TUsageError("no bill-of-materials file given");
+    }
+    if (options.printBom) {
+        if (options.textFile || options.csvFile || options.settingsFile) {
+            throw TUsageError("--print-bom writes the bill of materials to standard output; "
+                              "it takes no --text, --csv or --settings");
+        }
+        return options;
     }
     if (options.parameters.SortField.empty()) {
         options.parameters.SortField = kDefaultSortField;

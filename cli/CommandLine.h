@@ -28,7 +28,11 @@ inline constexpr std::array<std::string_view, 5> kDefaultToolFields = {
 struct TToolOptions {
     bool help = false;
     bool version = false;
-    /// The bill of materials' file name; `kStandardStream` for standard input.
+    /// --print-bom: write the KiCad project's bill of materials to standard output, no
+    /// reports.
+    bool printBom = false;
+    /// The bill of materials' file name, or a KiCad project's root schematic;
+    /// `kStandardStream` for standard input.
     std::string bomFile;
     /// Columns, sort field, separator and switches; GenerateText and GenerateCSV follow the
     /// documents asked for. With a settings file these are the options' own values, which
@@ -52,9 +56,10 @@ std::string VersionText();
 
 /// Reads the arguments (without the program name). Throws TUsageError for an unknown option,
 /// a missing value, an unknown field name (in --fields or --sort), a separator outside
-/// 1..255, or not exactly one bill-of-materials file. "--" ends the options. Without --text
-/// and --csv the text report goes to standard output; without --fields and --settings the
-/// columns are `kDefaultToolFields`.
+/// 1..255, not exactly one bill-of-materials file, or --print-bom with --text, --csv or
+/// --settings. "--" ends the options. Without --text and --csv (and without --print-bom) the
+/// text report goes to standard output; without --fields and --settings the columns are
+/// `kDefaultToolFields`.
 TToolOptions ParseCommandLine(std::span<const std::string_view> args);
 
 } // namespace cli

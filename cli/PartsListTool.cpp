@@ -1,6 +1,7 @@
 #include "cli/PartsListTool.h"
 
 #include "cli/FileIdentity.h"
+#include "cli/KicadInput.h"
 #include "engine/BomScanner.h"
 #include "engine/FileLineSink.h"
 #include "engine/FileLineSource.h"
@@ -8,6 +9,7 @@
 #include "engine/ReportPreamble.h"
 #include "engine/SortOrder.h"
 #include "host/Rt_util.h"
+#include "kicad/BomLineSource.h"
 #include "minihost/client/UserMessages.h"
 #include "settings/FillParameters.h"
 #include "settings/PartsListParametersModel.h"
@@ -68,8 +70,9 @@ std::string WhyUnreadable(const std::string& path) {
 }
 
 // A report written over one of the run's inputs, or over the other report, would destroy
-// it; the user surely meant two files.
-void CheckDistinctFiles(const TToolOptions& options) {
+// it; the user surely meant two files. A KiCad project's sheet files are inputs too.
+void CheckDistinctFiles(const TToolOptions& options,
+                        const std::vector<std::string>& sheetFiles = {}) {
     struct TNamedFile {
         const char* role;
         std::string name;
@@ -93,6 +96,9 @@ void CheckDistinctFiles(const TToolOptions& options) {
     };
     add("the bill of materials", options.bomFile, false);
     add("the settings file", options.settingsFile, false);
+    for (const std::string& sheetFile : sheetFiles) {
+        add("the schematic file", sheetFile, false);
+    }
     add("the text report", options.textFile, true);
     add("the comma-separated file", options.csvFile, true);
 }
@@ -155,15 +161,34 @@ int RunPartsList(const TToolOptions& given, std::ostream& errors,
     CheckDistinctFiles(options);
     const TVxPartsListParameters& p = options.parameters;
     engine::TPartsTable table;
-    try {
-        const auto source = OpenSource(options.bomFile);
-        engine::ScanBom(*source, table);
-    } catch (const engine::TBomScanError& e) {
-        errors << "Error - " << BomName(options) << ", " << e.what() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        errors << "Error - " << e.what() << "\n";
-        return 1;
+    if (IsKicadSchematicFile(options.bomFile)) {
+        TKicadInput project;
+        try {
+            project = ReadKicadInput(options.bomFile, errors);
+        } catch (const std::exception& e) {
+            errors << "Error - " << e.what() << "\n";
+            return 1;
+        }
+        CheckDistinctFiles(options, project.files);
+        try {
+            kicad::TBomLineSource source(project.bom.lines);
+            engine::ScanBom(source, table);
+        } catch (const engine::TBomScanError& e) {
+            errors << "Error - " << BomName(options) << " (as a bill of materials), " << e.what()
+                   << "\n";
+            return 1;
+        }
+    } else {
+        try {
+            const auto source = OpenSource(options.bomFile);
+            engine::ScanBom(*source, table);
+        } catch (const engine::TBomScanError& e) {
+            errors << "Error - " << BomName(options) << ", " << e.what() << "\n";
+            return 1;
+        } catch (const std::exception& e) {
+            errors << "Error - " << e.what() << "\n";
+            return 1;
+        }
     }
     if (table.RowCount() == 0) {
         errors << "Error - " << BomName(options)

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/PartsListTool.h"
+#include "cli/PrintBom.h"
 
 #include <clocale>
 #include <iostream>
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
         if (options.version) {
             std::cout << cli::VersionText();
             return 0;
+        }
+        if (options.printBom) {
+            return cli::PrintKicadBom(options, std::cout, std::cerr);
         }
         return cli::RunPartsList(options, std::cerr, engine::LocalDateTimeText);
     } catch (const cli::TUsageError& e) {

@@ -90,6 +90,10 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
         {{"a.csv", "--sort", ""}, "--sort: \"\" is not a field name"},
         {{"a.csv", "--", "b.csv"}, "one bill-of-materials file only, not also \"b.csv\""},
         {{"--fields", "Quantity", "--"}, "no bill-of-materials file"},
+        {{"--print-bom", "a.kicad_sch", "--text", "t"}, "--print-bom writes the bill of materials"},
+        {{"--print-bom", "a.kicad_sch", "--csv", "c"}, "it takes no --text, --csv or --settings"},
+        {{"--print-bom", "a.kicad_sch", "--settings", "s.pls"}, "it takes no --text"},
+        {{"--print-bom"}, "no bill-of-materials file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.messagePart);

@@ -12,8 +12,7 @@
 #include "host/LineBreaks.h"
 #include "minihost/app/RunCommand.h"
 #include "minihost/ddb/DesignDatabase.h"
-#include "settings/PartsListParametersModel.h"
-#include "settings/SettingsFile.h"
+#include "support/ColumnsSettings.h"
 #include "support/TempDir.h"
 #include "support/WithoutDate.h"
 
@@ -91,16 +90,10 @@ TProject MakeProject(const std::filesystem::path& dir) {
                                      owner, sheets[i]));
     }
 
-    TPartsListParametersModel form;
-    for (const char* name : {"Quantity", "Part Type", "Designator List", "Footprint", "Description",
-                             "Part Field 1", "Part Field 2"}) {
-        const auto& available = form.Available();
-        const auto at = std::find(available.begin(), available.end(), name);
-        form.SetAvailableSelected(static_cast<std::size_t>(at - available.begin()), true);
-        form.Add();
-    }
-    form.SetSortIndex(0); // "Part Type"
-    SaveParametersToFile(form, project.settingsFile);
+    testing_support::SaveColumnsSettings(project.settingsFile,
+                                         {"Quantity", "Part Type", "Designator List", "Footprint",
+                                          "Description", "Part Field 1", "Part Field 2"},
+                                         0 /* "Part Type" */);
     return project;
 }
 

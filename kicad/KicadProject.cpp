@@ -29,6 +29,7 @@ struct TSheetInstance {
     std::string legacyPath; ///< "/sheet-uuid/..." without the root, as KiCad 6 names it
     bool inBom = true;
     bool dnp = false;
+    std::size_t index = 0; ///< in TKicadProject::sheets
 };
 
 class TProjectReader {
@@ -43,6 +44,7 @@ public:
         root_ = root;
         TSheetInstance instance;
         instance.path = "/" + root->uuid;
+        project_.sheets.push_back({rootPath.filename().string(), std::nullopt});
         chain_.push_back(files_.Identity(rootPath));
         Walk(*root, rootPath, instance);
         return std::move(project_);
@@ -97,6 +99,8 @@ private:
             subInstance.legacyPath = instance.legacyPath + "/" + sheet.uuid;
             subInstance.inBom = instance.inBom && sheet.inBom;
             subInstance.dnp = instance.dnp || sheet.dnp;
+            subInstance.index = project_.sheets.size();
+            project_.sheets.push_back({sheet.name, instance.index});
             chain_.push_back(identity);
             Walk(*sub, subPath, subInstance);
             chain_.pop_back();
@@ -155,6 +159,7 @@ private:
         component.footprint = PropertyOrEmpty(symbol, "Footprint");
         component.libId = symbol.libId;
         component.dnp = symbol.dnp || instance.dnp;
+        component.sheet = instance.index;
         for (const TSchematicProperty& property : symbol.properties) {
             const auto sameName = [&property](const TKicadField& field) {
                 return field.name == property.name;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct TKicadComponent {
     std::string libId;
     bool dnp = false;                    ///< `(dnp yes)` on the symbol or on a sheet above it
     std::vector<TKicadField> userFields; ///< in the symbol's order
+    std::size_t sheet = 0; ///< the sheet instance of its first unit (TKicadProject::sheets)
+};
+
+/// One sheet instance of the project: the root, or a sheet placed in another instance.
+struct TKicadSheet {
+    std::string name; ///< the sheet's name ("Sheetname"); the root file's name for the root
+    std::optional<std::size_t> parent; ///< the instance it is placed in; none for the root
 };
 
 /// The components of a KiCad project, from its root schematic and every sheet instance.
@@ -36,6 +44,9 @@ struct TKicadProject {
     /// In the order first met: depth first, root first; within a sheet file, its placed
     /// symbols in file order, then its sub-sheets in file order.
     std::vector<TKicadComponent> components;
+    /// Every sheet instance in the same order, the root first; a sheet left out of the bill
+    /// of materials is here too, without components.
+    std::vector<TKicadSheet> sheets;
     /// Every user field name of the components' symbols (of every unit, values empty or
     /// not), in the order first met.
     std::vector<std::string> userFieldNames;

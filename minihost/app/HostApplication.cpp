@@ -6,6 +6,7 @@
 #include "minihost/app/DocumentsFolder.h"
 #include "minihost/app/ExportDocument.h"
 #include "minihost/app/HostCommandLine.h"
+#include "minihost/app/ImportKicad.h"
 #include "minihost/app/ImportSheet.h"
 #include "minihost/app/OpenCommand.h"
 #include "minihost/app/RunCommand.h"
@@ -31,6 +32,19 @@ int Carry(const THostCommand& command, std::ostream& out, std::ostream& err) {
         const std::string name =
             command.as.value_or(std::filesystem::path(command.file).filename().string());
         ImportSheet(database, ReadUserFile(command.file), command.file, name, command.under);
+        return 0;
+    }
+    case TVerb::ImportKicad: {
+        auto database = ddb::DesignDatabase::Open(command.database);
+        const std::string name =
+            command.as.value_or(std::filesystem::path(command.file).filename().string());
+        const TKicadImport imported = ImportKicadProject(database, command.file, name);
+        for (const std::string& warning : imported.warnings) {
+            err << "minihost: warning: " << warning << '\n';
+        }
+        out << "Imported " << command.file << " as " << imported.top.Name << ": " << imported.sheets
+            << (imported.sheets == 1 ? " sheet, " : " sheets, ") << imported.components
+            << " components\n";
         return 0;
     }
     case TVerb::Export:

@@ -29,6 +29,15 @@ Commands:
                             stored ending in CR LF, the bytes otherwise unchanged. A file
                             that is not such a table, or a name already taken, is refused
                             and nothing is stored
+  import-kicad DB ROOT.kicad_sch [--as NAME]
+                            store a KiCad project (KiCad 6 or later) in "Documents": the
+                            root schematic as the sheet NAME (default: ROOT's file name),
+                            every sheet instance below it as a sub-sheet named after the
+                            sheet ("Power.sch"; "Power (2).sch" where the name is taken),
+                            each holding its own components; a run on any of them reports
+                            the whole project as partslist ROOT.kicad_sch does. A project
+                            that cannot be read, or a NAME already taken, is refused and
+                            nothing is stored
   export DB NAME [--to FILE]
                             write the document NAME byte for byte to FILE, or to standard
                             output without --to (or with "--to -"). FILE is replaced only
@@ -82,9 +91,10 @@ struct TVerbSyntax {
     std::string_view operands; ///< as the usage error names them
 };
 
-constexpr std::array<TVerbSyntax, 7> kVerbs = {{
+constexpr std::array<TVerbSyntax, 8> kVerbs = {{
     {"create", TVerb::Create, 1, 1, "DB"},
     {"import", TVerb::Import, 2, 2, "DB FILE"},
+    {"import-kicad", TVerb::ImportKicad, 2, 2, "DB ROOT.kicad_sch"},
     {"export", TVerb::Export, 2, 2, "DB NAME"},
     {"list", TVerb::List, 1, 1, "DB"},
     {"run", TVerb::Run, 2, 2, "DB SHEET"},
@@ -98,8 +108,9 @@ struct TOptionSyntax {
     bool takesValue;
 };
 
-constexpr std::array<TOptionSyntax, 6> kOptions = {{
+constexpr std::array<TOptionSyntax, 7> kOptions = {{
     {"--as", TVerb::Import, true},
+    {"--as", TVerb::ImportKicad, true},
     {"--under", TVerb::Import, true},
     {"--to", TVerb::Export, true},
     {"--settings", TVerb::Run, true},
@@ -115,8 +126,9 @@ const TVerbSyntax& FindVerb(std::string_view name) {
     const auto found = std::find_if(kVerbs.begin(), kVerbs.end(),
                                     [&](const TVerbSyntax& v) { return v.name == name; });
     if (found == kVerbs.end()) {
-        throw TUsageError("unknown command '" + std::string(name) +
-                          "' (commands: create, import, export, list, run, demo, open)");
+        throw TUsageError(
+            "unknown command '" + std::string(name) +
+            "' (commands: create, import, import-kicad, export, list, run, demo, open)");
     }
     return *found;
 }
@@ -165,6 +177,7 @@ void TakeOperands(THostCommand& command, const TVerbSyntax& syntax,
     }
     switch (syntax.verb) {
     case TVerb::Import:
+    case TVerb::ImportKicad:
         command.file = operands[1];
         break;
     case TVerb::Export:
@@ -220,12 +233,14 @@ THostCommand ParseHostCommandLine(std::span<const std::string_view> args) {
             continue;
         }
         const std::string_view name = arg.substr(0, arg.find('='));
-        const auto option = std::find_if(kOptions.begin(), kOptions.end(),
-                                         [&](const TOptionSyntax& o) { return o.name == name; });
         if (syntax == nullptr) {
             throw TUsageError("the command comes first, before '" + std::string(arg) + "'");
         }
-        if (option == kOptions.end() || option->verb != syntax->verb) {
+        const auto option =
+            std::find_if(kOptions.begin(), kOptions.end(), [&](const TOptionSyntax& o) {
+                return o.name == name && o.verb == syntax->verb;
+            });
+        if (option == kOptions.end()) {
             throw TUsageError("'" + std::string(syntax->name) + "' has no option '" +
                               std::string(name) + "'");
         }

@@ -9,16 +9,16 @@
 namespace minihost::app {
 
 /// What the host application is asked to do.
-enum class TVerb { Help, Create, Import, Export, List, Run, Demo, Open };
+enum class TVerb { Help, Create, Import, ImportKicad, Export, List, Run, Demo, Open };
 
 /// A command line, read. Which fields a verb uses is said in the help text; the others stay
 /// empty.
 struct THostCommand {
     TVerb verb = TVerb::Help;
     std::string database;                  ///< DB of create, import, export, list, run and open
-    std::string file;                      ///< import: the sheet file
+    std::string file;                      ///< import: the sheet file; import-kicad: the root
     std::string document;                  ///< export: NAME; run: SHEET
-    std::optional<std::string> as;         ///< import --as
+    std::optional<std::string> as;         ///< import and import-kicad --as
     std::optional<std::string> under;      ///< import --under
     std::optional<std::string> to;         ///< export --to
     std::optional<std::string> settings;   ///< run --settings

@@ -76,6 +76,18 @@ TEST(KicadProject, WalksSheetInstancesDepthFirstWithTheirOwnReferences) {
     const kicad::TKicadProject project = kicad::ReadKicadProject(dir.File("main.kicad_sch"));
     EXPECT_EQ(Summary(project), (std::vector<std::string>{"R1 10k", "R2 0R", "U1 OPA2", "C1 1u DNP",
                                                           "U2 OPA2 DNP", "C2 1u DNP"}));
+    // Where each component's first unit stands, and the instances: the left-out sheet too.
+    std::vector<std::size_t> sheetOf;
+    for (const kicad::TKicadComponent& c : project.components) {
+        sheetOf.push_back(c.sheet);
+    }
+    EXPECT_EQ(sheetOf, (std::vector<std::size_t>{0, 0, 1, 1, 2, 2}));
+    std::vector<std::string> sheets;
+    for (const kicad::TKicadSheet& sheet : project.sheets) {
+        sheets.push_back(sheet.name + (sheet.parent ? " in " + std::to_string(*sheet.parent) : ""));
+    }
+    EXPECT_EQ(sheets, (std::vector<std::string>{"main.kicad_sch", "Amp A in 0", "Amp B in 0",
+                                                "Test in 0"}));
     // Each file once, however many sheets use it; the left-out sheet is still read.
     ASSERT_EQ(project.files.size(), 3u);
     EXPECT_EQ(project.files[0], dir.File("main.kicad_sch"));

@@ -25,6 +25,12 @@ TEST(HostCommandLine, ReadsEachCommandWithItsOptionsAnywhere) {
     EXPECT_EQ(import.as, "Power.SCH");
     EXPECT_EQ(import.under, "main.sch");
 
+    const auto kicad = Parse({"import-kicad", "--as=Board.sch", "d.ddb", "board.kicad_sch"});
+    EXPECT_EQ(kicad.verb, TVerb::ImportKicad);
+    EXPECT_EQ(kicad.database, "d.ddb");
+    EXPECT_EQ(kicad.file, "board.kicad_sch");
+    EXPECT_EQ(kicad.as, "Board.sch");
+
     const auto run = Parse({"run", "d.ddb", "main.sch", "--param", "A=1", "--batch", "--settings",
                             "s.pls", "--param=B=x=y"});
     EXPECT_EQ(run.verb, TVerb::Run);
@@ -68,6 +74,8 @@ TEST(HostCommandLine, RefusesWhatItCannotRun) {
         {{"export", "d.ddb", "n", "--as", "x"}, "'export' has no option '--as'"},
         {{"export", "d.ddb", "n", "--to"}, "--to needs a value"},
         {{"import", "d.ddb", "f", "--as", "a", "--as", "b"}, "--as is given twice"},
+        {{"import-kicad", "d.ddb", "r", "--under", "s"}, "'import-kicad' has no option '--under'"},
+        {{"import-kicad", "d.ddb"}, "'import-kicad' takes DB ROOT.kicad_sch, not 1 argument"},
         {{"run", "d.ddb", "s", "--batch=yes"}, "--batch takes no value"},
         {{"run", "d.ddb", "s", "--param", "NOVALUE"}, "--param takes NAME=VALUE, not 'NOVALUE'"},
         {{"run", "d.ddb", "s", "--param", "=1"}, "--param takes NAME=VALUE, not '=1'"},

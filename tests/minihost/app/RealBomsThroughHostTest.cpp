@@ -1,8 +1,7 @@
 // Every real bill of materials through the host's whole path (a sheet imported into a design
 // database, the command launched on it in batch mode, the reports exported) gives the reports
 // that the command-line tool writes from the same file and settings.
-#include "settings/PartsListParametersModel.h"
-#include "settings/SettingsFile.h"
+#include "support/ColumnsSettings.h"
 #include "support/TempDir.h"
 #include "support/WithoutDate.h"
 
@@ -24,15 +23,8 @@ using testing_support::WithoutDate;
 
 // Columns that show every kind of cell: text, quantity and designators.
 void SaveSettings(const std::string& path) {
-    TPartsListParametersModel form;
-    for (const char* name : {"Quantity", "Part Type", "Designator List", "Footprint"}) {
-        const auto& available = form.Available();
-        const auto at = std::find(available.begin(), available.end(), name);
-        form.SetAvailableSelected(static_cast<std::size_t>(at - available.begin()), true);
-        form.Add();
-    }
-    form.SetSortIndex(4); // "Designator"
-    SaveParametersToFile(form, path);
+    testing_support::SaveColumnsSettings(
+        path, {"Quantity", "Part Type", "Designator List", "Footprint"}, 4 /* "Designator" */);
 }
 
 TEST(RealBomsThroughHost, TheHostWritesTheReportsOfTheTool) {

@@ -1,6 +1,7 @@
 #include "bench/BomGenerator.h"
 #include "engine/CsvText.h"
 #include "engine/FieldCatalogue.h"
+#include "host/ErrorText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -1127,7 +1128,7 @@ TBomSummary WriteBomFile(const TBomShape& shape, const std::string& path) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
                                                                &std::fclose);
     if (!file) {
-        throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot create " + path + ": " + ErrorText::Of(errno));
     }
     TBomSummary summary{shape.lines, shape.groups, 0};
     std::string buffer;
@@ -1135,7 +1136,7 @@ TBomSummary WriteBomFile(const TBomShape& shape, const std::string& path) {
     buffer.reserve(kFlushSize + 4096);
     const auto flush = [&] {
         if (std::fwrite(buffer.data(), 1, buffer.size(), file.get()) != buffer.size()) {
-            throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+            throw std::runtime_error("cannot write " + path + ": " + ErrorText::Of(errno));
         }
         summary.bytes += buffer.size();
         buffer.clear();
@@ -1159,7 +1160,7 @@ TBomSummary WriteBomFile(const TBomShape& shape, const std::string& path) {
     }
     flush();
     if (std::fflush(file.get()) != 0) {
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot write " + path + ": " + ErrorText::Of(errno));
     }
     return summary;
 }

@@ -157,11 +157,16 @@ TKicadProjectSize WriteKicadProject(const std::filesystem::path& folder, std::si
     for (std::size_t s = 0; s < sheetFiles + (sheetFiles > 0 ? 1 : 0); ++s) {
         const std::size_t file = s == sheetFiles ? 0 : s;
         const std::string uuid = Uuid(uuids);
-        sheetPaths[file].push_back("/" + rootUuid + "/" + uuid);
-        sheets += "\t(sheet\n\t\t(at 20 20)\n\t\t(size 20 20)\n\t\t(uuid \"" + uuid + "\")\n" +
-                  Property("Sheetname", "Sheet " + std::to_string(s), false) +
-                  Property("Sheetfile", "sheet" + std::to_string(file) + ".kicad_sch", false) +
-                  "\t)\n";
+        std::string& path = sheetPaths[file].emplace_back("/");
+        path += rootUuid;
+        path += '/';
+        path += uuid;
+        sheets += "\t(sheet\n\t\t(at 20 20)\n\t\t(size 20 20)\n\t\t(uuid \"";
+        sheets += uuid;
+        sheets += "\")\n";
+        sheets += Property("Sheetname", "Sheet " + std::to_string(s), false);
+        sheets += Property("Sheetfile", "sheet" + std::to_string(file) + ".kicad_sch", false);
+        sheets += "\t)\n";
     }
     // One writer for all files: references are numbered over the whole project.
     TSheetWriter writer(uuids, size.components);

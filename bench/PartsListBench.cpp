@@ -16,6 +16,7 @@
 #include "engine/ReportPreamble.h"
 #include "engine/ReportWriter.h"
 #include "engine/SortOrder.h"
+#include "host/ErrorText.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -245,7 +246,10 @@ struct TOptions {
     std::string parent;
 };
 
-[[noreturn]] void Usage() {
+// A command line the benchmark does not take: main prints the usage and ends with 2.
+struct TUsageError {};
+
+void PrintUsage() {
     std::fputs("usage: partslist_bench [--max-lines N] [--no-baseline] [--seed S] [--dir DIR] "
                "[--keep]\n"
                "  --max-lines N  skip sizes above N lines (default 1000000)\n"
@@ -254,7 +258,6 @@ struct TOptions {
                "  --dir DIR      where the scratch directory is made (default $TMPDIR or /tmp)\n"
                "  --keep         keep the generated files and reports\n",
                stderr);
-    std::exit(2);
 }
 
 std::uint64_t Number(const char* text) {
@@ -262,7 +265,7 @@ std::uint64_t Number(const char* text) {
     const std::string_view s(text);
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (error != std::errc{} || end != s.data() + s.size()) {
-        Usage();
+        throw TUsageError{};
     }
     return value;
 }
@@ -285,7 +288,7 @@ TOptions ParseOptions(int argc, char** argv) {
         } else if (arg == "--keep") {
             options.keep = true;
         } else {
-            Usage();
+            throw TUsageError{};
         }
     }
     return options;
@@ -295,7 +298,7 @@ std::string MakeScratchDir(const std::string& parent) {
     std::string pattern = parent + "/partslist_bench.XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a scratch directory in " + parent + ": " +
-                                 std::strerror(errno));
+                                 ErrorText::Of(errno));
     }
     return pattern;
 }
@@ -449,7 +452,13 @@ void Run(const TOptions& options, const std::string& dir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const TOptions options = ParseOptions(argc, argv);
+    TOptions options;
+    try {
+        options = ParseOptions(argc, argv);
+    } catch (const TUsageError&) {
+        PrintUsage();
+        return 2;
+    }
     std::string dir;
     int status = 0;
     try {

@@ -1,4 +1,5 @@
 #include "cli/PartsListTool.h"
+#include "host/ErrorText.h"
 
 #include "cli/FileIdentity.h"
 #include "cli/KicadInput.h"
@@ -53,7 +54,7 @@ std::string BomName(const TToolOptions& options) {
 std::string WhyUnreadable(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        return std::strerror(errno);
+        return ErrorText::Of(errno);
     }
     if (S_ISDIR(status.st_mode)) {
         return "it is a folder";
@@ -63,7 +64,7 @@ std::string WhyUnreadable(const std::string& path) {
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return std::strerror(errno);
+        return ErrorText::Of(errno);
     }
     ::close(fd);
     return {};

@@ -7,7 +7,9 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_TIME, ""); // the date line follows the user's date and time format
+    // The date line follows the user's date and time format. Set at start-up, before any
+    // other thread could read the locale.
+    std::setlocale(LC_TIME, ""); // NOLINT(concurrency-mt-unsafe)
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     try {
         const cli::TToolOptions options = cli::ParseCommandLine(args);

@@ -1,4 +1,5 @@
 #include "engine/FileLineSink.h"
+#include "host/ErrorText.h"
 
 #include "host/SiblingFile.h"
 
@@ -19,7 +20,7 @@ constexpr std::size_t kFlushSize = 1 << 20;
 
 [[noreturn]] void Fail(const char* action, const std::string& path, int error) {
     throw std::runtime_error(std::string("cannot ") + action + " " + path + ": " +
-                             std::strerror(error));
+                             ErrorText::Of(error));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/FileLineSource.h"
+#include "host/ErrorText.h"
 
 #include "host/LineBreaks.h"
 
@@ -23,7 +24,7 @@ int KeepOpen(std::FILE*) {
 TFileLineSource::TFileLineSource(const std::string& path)
     : path_(path), file_(std::fopen(path.c_str(), "rb"), &std::fclose), buffer_(kBlockSize) {
     if (!file_) {
-        throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot open " + path + ": " + ErrorText::Of(errno));
     }
 }
 
@@ -37,7 +38,7 @@ bool TFileLineSource::Refill() {
     const std::size_t read = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
     if (read < buffer_.size()) {
         if (std::ferror(file_.get()) != 0) {
-            throw std::runtime_error("cannot read " + path_ + ": " + std::strerror(errno));
+            throw std::runtime_error("cannot read " + path_ + ": " + ErrorText::Of(errno));
         }
         eof_ = true;
     }

@@ -1,5 +1,6 @@
 #include "engine/KeyIndex.h"
 
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -143,7 +144,7 @@ void TKeyIndex::PrefetchEntry(std::uint64_t hash) const {
     if (slot != 0 && TagOf(slot) == TagOf(hash)) {
         const char* entry = entries_.data() + OffsetIn(slot);
         for (int line = 0; line < 4; ++line) {
-            __builtin_prefetch(entry + 64 * line);
+            __builtin_prefetch(entry + std::ptrdiff_t{64} * line);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "kicad/DiskSchematicFiles.h"
+#include "host/ErrorText.h"
 
 #include "host/InputError.h"
 
@@ -37,12 +38,12 @@ std::optional<std::string> TDiskSchematicFiles::Read(const std::filesystem::path
         if (errno == ENOENT || errno == ENOTDIR) {
             return std::nullopt;
         }
-        FailRead(path, std::strerror(errno));
+        FailRead(path, ErrorText::Of(errno));
     }
     const TOpenFile closer(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
-        FailRead(path, std::strerror(errno));
+        FailRead(path, ErrorText::Of(errno));
     }
     if (S_ISDIR(status.st_mode)) {
         FailRead(path, "it is a folder");
@@ -63,7 +64,7 @@ std::optional<std::string> TDiskSchematicFiles::Read(const std::filesystem::path
             if (errno == EINTR) {
                 continue;
             }
-            FailRead(path, std::strerror(errno));
+            FailRead(path, ErrorText::Of(errno));
         }
         if (got == 0) {
             text.resize(used);

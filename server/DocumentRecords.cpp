@@ -13,6 +13,7 @@ namespace {
 template <class TMark>
 std::vector<bool> Marks(const std::vector<std::unique_ptr<TDocumentRecord>>& records, TMark mark) {
     std::vector<bool> marks;
+    marks.reserve(records.size());
     for (const auto& record : records) {
         marks.push_back(std::invoke(mark, *record));
     }

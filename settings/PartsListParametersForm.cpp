@@ -303,7 +303,10 @@ void TFormPartsListParameters::ConnectControls() {
         {cbGenerateCSV, &TPartsListParametersModel::GenerateCSV},
         {cbPrintHeaders, &TPartsListParametersModel::PrintHeaders},
     }};
-    for (const auto& [box, value] : switches) {
+    for (const auto& [box, field] : switches) {
+        // A copy: capturing a structured binding is new in C++20, and not every compiler that
+        // reads this code (clang 14, which clang-tidy runs on) takes it.
+        bool TPartsListParametersModel::*const value = field;
         connect(box, &QCheckBox::toggled, this, [this, value](bool checked) {
             if (!refreshing_) {
                 model_.*value = checked;

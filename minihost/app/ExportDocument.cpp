@@ -1,4 +1,5 @@
 #include "minihost/app/ExportDocument.h"
+#include "host/ErrorText.h"
 
 #include "cli/FileIdentity.h"
 #include "host/InputError.h"
@@ -26,7 +27,7 @@ void WriteDevice(const std::string& path, const std::string& bytes) {
     device.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     device.flush();
     if (!device) {
-        CannotWrite(path, std::strerror(errno));
+        CannotWrite(path, ErrorText::Of(errno));
     }
 }
 

@@ -29,7 +29,8 @@ std::string RequiredPluginPath() {
 TPluginLibrary::TPluginLibrary(const std::string& path)
     : handle_(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
     if (handle_ == nullptr) {
-        const char* reason = ::dlerror();
+        // Read at once: the host loads plug-ins from its main thread only.
+        const char* reason = ::dlerror(); // NOLINT(concurrency-mt-unsafe)
         throw std::runtime_error("cannot load the plug-in " + path + ": " +
                                  (reason == nullptr ? "unknown reason" : reason));
     }

@@ -1,4 +1,5 @@
 #include "minihost/app/SheetFile.h"
+#include "host/ErrorText.h"
 
 #include "engine/CommaText.h"
 #include "engine/FieldCatalogue.h"
@@ -21,11 +22,11 @@ std::string ReadUserFile(const std::string& path) {
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw TInputError("cannot read " + path + ": " + std::strerror(errno));
+        throw TInputError("cannot read " + path + ": " + ErrorText::Of(errno));
     }
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        throw TInputError("cannot read " + path + ": " + std::strerror(errno));
+        throw TInputError("cannot read " + path + ": " + ErrorText::Of(errno));
     }
     return bytes;
 }

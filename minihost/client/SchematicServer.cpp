@@ -74,6 +74,7 @@ void ReportBom(const char* parameters, Windows::HWND window) {
 
     const std::vector<const TClientDocument*> sheets = ProjectSheets(state, *sheet);
     std::vector<DocumentPath> paths;
+    paths.reserve(sheets.size());
     for (const TClientDocument* each : sheets) {
         paths.push_back({each->folder, each->name});
     }

@@ -1,3 +1,4 @@
+#include "host/ErrorText.h"
 #include "host/Rt_ddb.h"
 
 #include "host/Ddb_address.h"
@@ -109,7 +110,7 @@ struct FileCloser {
 
 [[noreturn]] void SpillFailed(const char* doing) {
     throw std::runtime_error(std::string("text stream: ") + doing +
-                             " the spill file failed: " + std::strerror(errno));
+                             " the spill file failed: " + ErrorText::Of(errno));
 }
 
 // Collects the lines outside the database and puts the document in place in one short

@@ -180,7 +180,12 @@ std::string FolderPath(Connection& db, std::int64_t folderId) {
                                      std::to_string(folder));
         }
         const auto parent = step.OptionalInt(0);
-        path = path.empty() ? step.Text(1) : step.Text(1) + "\\" + path;
+        std::string level = step.Text(1);
+        if (!path.empty()) {
+            level += '\\';
+            level += path;
+        }
+        path = std::move(level);
         step.Reset();
         folder = parent.value_or(kTopFolder);
     }

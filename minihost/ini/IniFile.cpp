@@ -1,3 +1,4 @@
+#include "host/ErrorText.h"
 #include "host/IniFiles.h"
 
 #include "host/InputError.h"
@@ -177,7 +178,7 @@ std::optional<long> ParseInteger(std::string_view text) {
 
 [[noreturn]] void ThrowSystemError(const char* action, const std::string& path, int error) {
     throw std::runtime_error(std::string("cannot ") + action + " " + path + ": " +
-                             std::strerror(error));
+                             ErrorText::Of(error));
 }
 
 // nullopt when there is no such file: a settings file that was never written reads as empty.

@@ -122,8 +122,8 @@ TEST(KicadTool, ReportsOfAProjectToldByItsContent) {
         const std::string root = WriteProject(dir, rootName);
         std::string errors;
         ASSERT_EQ(RunTool({root, "--fields",
-                           "Part Type,Part Field 2,Part Field 3,Quantity,"
-                           "Designator List,Library Field 2",
+                           std::string("Part Type,Part Field 2,Part Field 3,Quantity,") +
+                               "Designator List,Library Field 2",
                            "--csv", dir.File("out.csv"), "--text", dir.File("out.txt")},
                           errors),
                   0)

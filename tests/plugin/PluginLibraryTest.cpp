@@ -31,12 +31,18 @@ std::uint32_t ServerModuleHandle() {
 // The plug-in loaded for one scope, as the host loads it.
 class TLoadedPlugin {
 public:
-    TLoadedPlugin() : handle_(dlopen(PARTSLIST_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+    TLoadedPlugin() : handle_(dlopen(PARTSLIST_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL)) {
+        if (handle_ == nullptr) {
+            error_ = dlerror();
+        }
+    }
     ~TLoadedPlugin() { Unload(); }
     TLoadedPlugin(const TLoadedPlugin&) = delete;
     TLoadedPlugin& operator=(const TLoadedPlugin&) = delete;
 
     bool Loaded() const { return handle_ != nullptr; }
+    /// Why loading failed.
+    const std::string& Error() const { return error_; }
     void Unload() {
         if (handle_ != nullptr) {
             dlclose(handle_);
@@ -46,6 +52,7 @@ public:
 
 private:
     void* handle_;
+    std::string error_;
 };
 
 // Sends the launch request for `command` with `parameters`, as the host does for a menu
@@ -90,7 +97,7 @@ protected:
 TEST_F(PluginLibrary, LoadingRegistersLaunchingWritesBothReportsUnloadingDeregisters) {
     ASSERT_EQ(ServerModuleHandle(), 0u);
     TLoadedPlugin plugin;
-    ASSERT_TRUE(plugin.Loaded()) << dlerror();
+    ASSERT_TRUE(plugin.Loaded()) << plugin.Error();
     ASSERT_NE(ServerModuleHandle(), 0u);
 
     ASSERT_TRUE(State().Focus(Document("power.sch").id)); // any sheet of the project
@@ -131,7 +138,7 @@ TEST_F(PluginLibrary, LoadingRegistersLaunchingWritesBothReportsUnloadingDeregis
 
     // Shut-down left nothing behind that a second start-up would trip over.
     TLoadedPlugin again;
-    ASSERT_TRUE(again.Loaded()) << dlerror();
+    ASSERT_TRUE(again.Loaded()) << again.Error();
     EXPECT_NE(ServerModuleHandle(), 0u);
     again.Unload();
     EXPECT_EQ(ServerModuleHandle(), 0u);

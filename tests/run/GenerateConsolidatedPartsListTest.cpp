@@ -6,6 +6,7 @@
 #include "run/RunState.h"
 #include "settings/PartsListParametersForm.h"
 #include "settings/SettingsFile.h"
+#include "support/ColumnsSettings.h"
 #include "support/ModalDriver.h"
 
 #include <stdexcept>
@@ -45,15 +46,8 @@ protected:
 
     // A settings file with two output columns.
     std::string SettingsFile() {
-        TPartsListParametersModel model;
-        for (const char* name : {"Quantity", "Designator List"}) {
-            const auto& available = model.Available();
-            const auto at = std::find(available.begin(), available.end(), name);
-            model.SetAvailableSelected(static_cast<std::size_t>(at - available.begin()), true);
-            model.Add();
-        }
-        const std::string path = dir.File("columns.pls");
-        SaveParametersToFile(model, path);
+        std::string path = dir.File("columns.pls");
+        testing_support::SaveColumnsSettings(path, {"Quantity", "Designator List"});
         return path;
     }
 

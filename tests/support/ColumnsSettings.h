@@ -4,6 +4,7 @@
 #include "settings/SettingsFile.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,9 @@ namespace testing_support {
 
 /// Saves the settings file `path` as a user saves it from the parameters dialog after
 /// adding `columns` (names of the available fields) in that order and choosing the sort field
-/// at `sortIndex` of the dialog's list.
+/// at `sortIndex` of the dialog's list (none: the dialog's own choice).
 inline void SaveColumnsSettings(const std::string& path, const std::vector<std::string>& columns,
-                                int sortIndex) {
+                                std::optional<int> sortIndex = std::nullopt) {
     TPartsListParametersModel form;
     for (const std::string& name : columns) {
         const auto& available = form.Available();
@@ -21,7 +22,9 @@ inline void SaveColumnsSettings(const std::string& path, const std::vector<std::
         form.SetAvailableSelected(static_cast<std::size_t>(at - available.begin()), true);
         form.Add();
     }
-    form.SetSortIndex(sortIndex);
+    if (sortIndex) {
+        form.SetSortIndex(*sortIndex);
+    }
     SaveParametersToFile(form, path);
 }
 

@@ -76,7 +76,7 @@ int Depth(const TMainWindow& window, const QString& name) {
 }
 
 // The text as the view shows it: the document's lines, each ended by "\n".
-QString AsShown(std::string text) {
+QString AsShown(const std::string& text) {
     std::string shown;
     for (char c : text) {
         if (c != '\r') {

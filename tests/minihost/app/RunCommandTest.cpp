@@ -18,6 +18,7 @@
 #include "settings/PartsListParametersForm.h"
 #include "support/BomText.h"
 #include "support/MessageOf.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ShownMessages.h"
 #include "support/TempDir.h"
 
@@ -94,12 +95,12 @@ protected:
         Rt_route::DoRouter_Initialize();
         server = Rt_route::DoRouter_RegisterModule(RouterProtocol::kServerModuleName,
                                                    StandInCallback, 0);
-        setenv("MINIHOST_PLUGIN", LoadedLibrary().c_str(), 1);
+        plugin.emplace("MINIHOST_PLUGIN", LoadedLibrary());
         gServer = TStandInServer{};
     }
     void TearDown() override {
         Rt_route::DoRouter_DeRegisterModule(server);
-        unsetenv("MINIHOST_PLUGIN");
+        plugin.reset();
         // The run leaves the client as it found it: closed and unregistered.
         EXPECT_TRUE(TClientState::Instance().Documents().empty());
         EXPECT_EQ(
@@ -116,6 +117,7 @@ protected:
 
     testing_support::TempDir dir;
     std::uint32_t server = 0;
+    std::optional<testing_support::TScopedEnvironment> plugin;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -204,10 +206,10 @@ TEST_F(RunCommand, RefusesBeforeLaunchingAnything) {
     refused(TInputError(""), "notes.txt", "notes.txt is a document of kind Text, not a schematic");
     refused(TInputError(""), "absent.sch", "has no document absent.sch");
 
-    setenv("MINIHOST_PLUGIN", dir.File("absent.so").c_str(), 1);
+    plugin->Set(dir.File("absent.so"));
     refused(std::runtime_error(""), "main.sch", "cannot load the plug-in " + dir.File("absent.so"));
 
-    setenv("MINIHOST_PLUGIN", LoadedLibrary().c_str(), 1);
+    plugin->Set(LoadedLibrary());
     Rt_route::DoRouter_DeRegisterModule(server);
     refused(std::runtime_error(""), "main.sch", "registered no module VxPartsListServer");
 

@@ -81,7 +81,9 @@ TEST(BadDatabaseFile, EveryOperationRefusesItNamingTheFileAndLeavesItAsItWas) {
         {"another program's SQLite file", MakeForeignSqliteFile, "is not a design database"},
     };
     for (const auto& file : files) {
-        for (const auto& [operation, run] : kOperations) {
+        for (const auto& [operation, operationRun] : kOperations) {
+            // A reference of its own: clang 14 cannot capture a structured binding.
+            const auto& run = operationRun;
             SCOPED_TRACE(file.what + ", " + operation);
             const TempDir dir;
             const auto path = dir.File("bad.ddb");

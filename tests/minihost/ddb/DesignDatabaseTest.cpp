@@ -17,6 +17,7 @@ using testing_support::MessageOf;
 
 std::vector<std::string> Names(const std::vector<DocumentInfo>& documents) {
     std::vector<std::string> names;
+    names.reserve(documents.size());
     for (const auto& document : documents) {
         names.push_back(document.Name);
     }

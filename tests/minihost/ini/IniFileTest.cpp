@@ -1,3 +1,4 @@
+#include "host/ErrorText.h"
 #include "host/IniFiles.h"
 
 #include "support/TempDir.h"
@@ -355,7 +356,7 @@ TEST(IniFile, UnreadableFileThrowsNamingIt) {
     const TempDir dir;
     const std::string folder = dir.File("settings.ini");
     fs::create_directory(folder);
-    ExpectThrowsNaming([&] { TIniFile ini(folder); }, folder, std::strerror(EISDIR));
+    ExpectThrowsNaming([&] { TIniFile ini(folder); }, folder, ErrorText::Of(EISDIR));
 
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not hold for root";
@@ -363,14 +364,14 @@ TEST(IniFile, UnreadableFileThrowsNamingIt) {
     const std::string locked = dir.File("locked.ini");
     WriteFile(locked, "[S]\nk=1\n");
     fs::permissions(locked, fs::perms::none);
-    ExpectThrowsNaming([&] { TIniFile ini(locked); }, locked, std::strerror(EACCES));
+    ExpectThrowsNaming([&] { TIniFile ini(locked); }, locked, ErrorText::Of(EACCES));
 }
 
 TEST(IniFile, WriteIntoMissingFolderThrowsAndCreatesNothing) {
     const TempDir dir;
     const std::string path = dir.File("missing/settings.ini");
     TIniFile ini(path);
-    ExpectThrowsNaming([&] { ini.WriteString("S", "k", "v"); }, path, std::strerror(ENOENT));
+    ExpectThrowsNaming([&] { ini.WriteString("S", "k", "v"); }, path, ErrorText::Of(ENOENT));
     EXPECT_FALSE(fs::exists(dir.File("missing")));
     EXPECT_EQ(ini.ReadString("S", "k", "none"), "none");
 }
@@ -383,7 +384,7 @@ TEST(IniFile, FailedReplaceLeavesFileObjectAndFolderAsTheyWere) {
     // The file turns into a folder after it was read, so only the final rename can fail.
     fs::remove(path);
     fs::create_directories(path + "/inside");
-    ExpectThrowsNaming([&] { ini.WriteString("S", "k", "2"); }, path, std::strerror(EISDIR));
+    ExpectThrowsNaming([&] { ini.WriteString("S", "k", "2"); }, path, ErrorText::Of(EISDIR));
     EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"settings.ini"});
     EXPECT_TRUE(fs::exists(path + "/inside"));
@@ -400,7 +401,7 @@ TEST(IniFile, ReadOnlyFolderThrowsAndKeepsTheFile) {
     WriteFile(path, "[S]\nk=1\n");
     TIniFile ini(path);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    ExpectThrowsNaming([&] { ini.WriteString("S", "k", "2"); }, path, std::strerror(EACCES));
+    ExpectThrowsNaming([&] { ini.WriteString("S", "k", "2"); }, path, ErrorText::Of(EACCES));
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(ReadFile(path), "[S]\nk=1\n");
     EXPECT_EQ(fs::directory_iterator(folder)->path(), fs::path(path));
@@ -470,7 +471,7 @@ TEST(IniFile, AFailedBatchLeavesFileAndObjectAsTheyWere) {
              batch.EraseSection("Old");
              batch.WriteString("S", "k", "2");
          },
-         std::strerror(EISDIR)},
+         ErrorText::Of(EISDIR)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 #include "host/Rt_route.h"
 #include "host/Rt_types.h"
 
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -145,13 +146,13 @@ TEST_F(Router, TraceIsWrittenOnlyWhenAskedFor) {
     WriteText(block.data(), kTextOffset, kTextCapacity, "a \"b\"\n");
     std::fill(block.begin() + kParametersOffset, block.end(), 'P'); // no terminator at all
 
-    unsetenv("MINIHOST_ROUTER_TRACE");
+    testing_support::TScopedEnvironment tracing("MINIHOST_ROUTER_TRACE", std::nullopt);
     DumpRouterMessage(block.data());
     EXPECT_FALSE(std::filesystem::exists(trace));
 
-    setenv("MINIHOST_ROUTER_TRACE", trace.c_str(), 1);
+    tracing.Set(trace);
     DumpRouterMessage(block.data());
-    unsetenv("MINIHOST_ROUTER_TRACE");
+    tracing.Set(std::nullopt);
     const std::string text = testing_support::ReadFile(trace);
     EXPECT_TRUE(text.starts_with("kind=" + std::to_string(kind) + " ")) << text;
     EXPECT_NE(text.find("text=\"a \\\"b\\\"\\x0a\""), std::string::npos) << text;

@@ -83,14 +83,17 @@ std::string TDesignatorList::ExtractNextUnCompactedLine(int& cursor, int& widthB
         return line;
     }
     const auto bound = static_cast<std::int64_t>(widthBound);
-    std::size_t i = static_cast<std::size_t>(cursor);
+    const auto first = static_cast<std::size_t>(cursor);
+    std::size_t i = first;
     for (; i < items_.size(); ++i) {
         const std::string_view d = (*this)[i];
         // Two characters are counted for every designator, the first of a line included.
         if (static_cast<std::int64_t>(line.size() + d.size() + 2) >= bound) {
             break;
         }
-        if (!line.empty()) {
+        // Separated by position, not by what the line holds so far: an empty designator at
+        // the start of a line must still stand apart from the next one.
+        if (i != first) {
             line += ", ";
         }
         line += d;
@@ -108,7 +111,8 @@ std::string TDesignatorList::ExtractNextCompactedLine(int& cursor, int& widthBou
     std::string_view previousPrefix;
     std::string_view previousNumber;
     std::size_t runLength = 0;
-    std::size_t i = static_cast<std::size_t>(cursor);
+    const auto first = static_cast<std::size_t>(cursor);
+    std::size_t i = first;
     for (; i < items_.size(); ++i) {
         const auto [prefix, number] = Split((*this)[i]);
         const auto length = static_cast<std::int64_t>(line.size());
@@ -139,7 +143,7 @@ std::string TDesignatorList::ExtractNextCompactedLine(int& cursor, int& widthBou
             if (length + pn + 2 >= bound) {
                 break;
             }
-            if (!line.empty()) {
+            if (i != first) {
                 line += ", ";
             }
             line.append(prefix);

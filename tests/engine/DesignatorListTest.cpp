@@ -59,6 +59,7 @@ std::vector<Step> OneLine(std::string_view line) {
 
 TEST(DesignatorList, ExtractsLinesAsInTheExamples) {
     std::vector<ExtractCase> cases;
+    cases.reserve(std::size(testing_support::kDesignatorExamples));
     for (const auto& e : testing_support::kDesignatorExamples) {
         cases.push_back(
             {std::string(e.designators), 100000, OneLine(e.compacted), OneLine(e.uncompacted)});
@@ -83,13 +84,29 @@ TEST(DesignatorList, ExtractsLinesAsInTheExamples) {
 }
 
 TEST(DesignatorList, EmptyDesignatorIsPlacedButNeverJoinsARange) {
-    const TDesignatorList list(std::vector<std::string>{"R1", "", "R2", "R3"});
-    int cursor = 0;
-    int width = 100;
-    EXPECT_EQ(list.ExtractNextCompactedLine(cursor, width), "R1, , R2-R3");
-    width = 100;
-    cursor = 0;
-    EXPECT_EQ(list.ExtractNextUnCompactedLine(cursor, width), "R1, , R2, R3");
+    struct Case {
+        std::vector<std::string> designators;
+        int bound;
+        std::vector<Step> compacted;
+        std::vector<Step> uncompacted;
+    };
+    const std::vector<Case> cases = {
+        {{"R1", "", "R2", "R3"}, 100, OneLine("R1, , R2-R3"), OneLine("R1, , R2, R3")},
+        // First on a line, it is still set apart from the next designator, so that the line
+        // lists as many designators as it places.
+        {{"", "R1", "R2"}, 100, OneLine(", R1-R2"), OneLine(", R1, R2")},
+        {{"R1", "R2", "", "R3"},
+         8,
+         {{"R1-R2, ", 3, 7}, {"R3", -1, 2}},
+         {{"R1, R2", 2, 6}, {", R3", -1, 4}}},
+        {{""}, 100, OneLine(""), OneLine("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.designators) + " / bound " + std::to_string(c.bound));
+        const TDesignatorList list(c.designators);
+        EXPECT_EQ(ExtractAll(list, c.bound, true), c.compacted);
+        EXPECT_EQ(ExtractAll(list, c.bound, false), c.uncompacted);
+    }
 }
 
 TEST(DesignatorList, LongestDesignatorThatFitsTheTextCell) {

@@ -128,6 +128,19 @@ TEST(ReportWriter, OverlongDesignatorStandsWholeOnItsOwnLine) {
     }
 }
 
+TEST(ReportWriter, EmptyDesignatorKeepsItsPlaceInBothReports) {
+    // Sorted first, the empty designator opens the list; the quantity counts it, so the list
+    // must show it too.
+    for (const bool compressed : {true, false}) {
+        SCOPED_TRACE(compressed);
+        Fixture f(Resistors({"R2", "", "R1"}), {"Quantity", "Designator List"});
+        f.Write(1, '|', compressed);
+        const std::string list = compressed ? ", R1-R2" : ", R1, R2";
+        EXPECT_EQ(f.csv.text, "\"3\",\"" + list + "\"\r\n");
+        EXPECT_EQ(f.text.text, "3  |" + list + std::string(30 - list.size(), ' ') + "|\r\n");
+    }
+}
+
 TEST(ReportWriter, OverlongDesignatorAloneInTheFirstLine) {
     const std::string long30(30, 'Q');
     Fixture f(Resistors({long30}), {"Designator List", "Part Type"});

@@ -74,8 +74,10 @@ Options:
   -h, --help                show this help
   --                        end of the options
 
-The plug-in is the one this build made; the environment variable MINIHOST_PLUGIN names
-another file to load.
+The plug-in loaded is the file that the environment variable MINIHOST_PLUGIN names, else
+the installation's own: libpartslist_plugin.so in the folder partslist of the library
+folder beside the program's (/usr/lib/x86_64-linux-gnu/partslist/ for /usr/bin/minihost,
+PREFIX/lib/partslist/ for PREFIX/bin/minihost), else the one this build made.
 
 Exit status: 0 on success; 1 when the run reported a problem (the result dialog showed
 the progress log) or ended without a run (the parameters dialog was cancelled); 2 on a

@@ -25,7 +25,11 @@ public:
             }
         }
         for (const std::string& name : database_.ListFolders(path)) {
-            const std::string inner = path.empty() ? name : path + "\\" + name;
+            std::string inner = path;
+            if (!inner.empty()) {
+                inner += '\\';
+            }
+            inner += name;
             entries.push_back({depth, name, "Folder", inner, std::nullopt});
             Folder(inner, depth + 1);
         }

@@ -131,8 +131,8 @@ TEST_F(Program, TheDemoRunsTheWholePathOnAHierarchicalProject) {
     for (const std::string& part : std::vector<std::string>{
              "Design database: " + dir.File("demo/demo.ddb"), "      filter.sch  Sch\n",
              "Parts List Processing Complete\n", "Compressed Designator Parts Report: main.sch\r\n",
-             "5   10k           RES 10K OHM 1% 1/16W 0402        R1, R3-R4, "
-             "R7-R8   "}) {
+             std::string("5   10k           RES 10K OHM 1% 1/16W 0402        R1, R3-R4, ") +
+                 "R7-R8   "}) {
         EXPECT_NE(demo.out.find(part), std::string::npos) << part << "\n" << demo.out;
     }
     const auto list = Minihost(dir, {"list", dir.File("demo/demo.ddb")});

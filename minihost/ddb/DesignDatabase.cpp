@@ -27,11 +27,34 @@ DocumentInfo ReadInfo(const Statement& row, std::string folder) {
     return info;
 }
 
-std::string ReadContentOf(Connection& db, std::int64_t id) {
+// The document of that folder and name; missing, an error that names it.
+std::int64_t RequireDocument(Connection& db, std::string_view folder, std::string_view name) {
+    const auto folderId = store::FindFolder(db, folder);
+    const auto id = folderId ? store::FindDocument(db, *folderId, name) : std::nullopt;
+    if (!id) {
+        throw std::runtime_error("there is no " + store::Describe(db, folder, name));
+    }
+    return *id;
+}
+
+void CheckPaths(const std::vector<DocumentPath>& documents) {
+    for (const DocumentPath& document : documents) {
+        SplitFolderPath(document.Folder);
+        CheckName(document.Name);
+    }
+}
+
+// The whole content into `content`, whose room is used again from one document to the next.
+void ReadContentInto(Connection& db, std::int64_t id, std::string& content) {
     BlobHandle blob(db, "documents", "content", id, false);
-    std::string content(static_cast<std::size_t>(blob.Size()), '\0');
+    content.resize(static_cast<std::size_t>(blob.Size()));
     blob.Read(content.data(), static_cast<int>(content.size()), 0);
     blob.Close();
+}
+
+std::string ReadContentOf(Connection& db, std::int64_t id) {
+    std::string content;
+    ReadContentInto(db, id, content);
     return content;
 }
 
@@ -154,34 +177,8 @@ std::string DesignDatabase::ReadContent(std::string_view folder, std::string_vie
     CheckName(name);
     auto db = store::Open(path_);
     Transaction transaction(db, false);
-    const auto folderId = store::FindFolder(db, folder);
-    const auto id = folderId ? store::FindDocument(db, *folderId, name) : std::nullopt;
-    if (!id) {
-        throw std::runtime_error("there is no " + store::Describe(db, folder, name));
-    }
-    return ReadContentOf(db, *id);
+    return ReadContentOf(db, RequireDocument(db, folder, name));
 }
-
-namespace {
-
-std::int64_t RequireDocument(Connection& db, const DocumentPath& document) {
-    const auto folderId = store::FindFolder(db, document.Folder);
-    const auto id = folderId ? store::FindDocument(db, *folderId, document.Name) : std::nullopt;
-    if (!id) {
-        throw std::runtime_error("there is no " +
-                                 store::Describe(db, document.Folder, document.Name));
-    }
-    return *id;
-}
-
-void CheckPaths(const std::vector<DocumentPath>& documents) {
-    for (const DocumentPath& document : documents) {
-        SplitFolderPath(document.Folder);
-        CheckName(document.Name);
-    }
-}
-
-} // namespace
 
 std::int64_t DesignDatabase::ContentSize(const std::vector<DocumentPath>& documents) const {
     CheckPaths(documents);
@@ -190,7 +187,7 @@ std::int64_t DesignDatabase::ContentSize(const std::vector<DocumentPath>& docume
     Statement size(db, "SELECT length(content) FROM documents WHERE id = ?1");
     std::int64_t total = 0;
     for (const DocumentPath& document : documents) {
-        size.Bind(1, RequireDocument(db, document));
+        size.Bind(1, RequireDocument(db, document.Folder, document.Name));
         total += size.Step() ? size.Int(0) : 0;
         size.Reset();
     }
@@ -205,10 +202,8 @@ void DesignDatabase::ReadContents(
     Transaction transaction(db, false);
     std::string content;
     for (std::size_t index = 0; index < documents.size(); ++index) {
-        BlobHandle blob(db, "documents", "content", RequireDocument(db, documents[index]), false);
-        content.resize(static_cast<std::size_t>(blob.Size()));
-        blob.Read(content.data(), static_cast<int>(content.size()), 0);
-        blob.Close();
+        const DocumentPath& document = documents[index];
+        ReadContentInto(db, RequireDocument(db, document.Folder, document.Name), content);
         each(index, content);
     }
     transaction.Commit();
